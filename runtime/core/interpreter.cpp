@@ -1,0 +1,258 @@
+#include "core/interpreter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/error_codes.h"
+#include "core/line_parser.h"
+#include "core/line_table.h"
+#include "platform/platform.h"
+#include "values/type_codes.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+namespace {
+
+void copyBounded(char* destination, std::size_t capacity, const char* source) {
+    std::strncpy(destination, source, capacity - 1);
+    destination[capacity - 1] = '\0';
+}
+
+void setName(Variable& v, const char* name) { copyBounded(v.name, sizeof v.name, name); }
+
+}  // namespace
+
+Interpreter::Interpreter() : commands(commandTable()) {
+    std::memcpy(constants, kConstantTable, sizeof constants);
+    stdoutStream_ = stdout;
+    stdinStream_ = stdin;
+
+    setName(SYSTEM_STDOUT0, "SYSTEM_STDOUT0");
+    SYSTEM_STDOUT0.typeCode = kTypeFile;
+    SYSTEM_STDOUT0.data = reinterpret_cast<std::uint8_t*>(&stdoutStream_);
+    SYSTEM_STDOUT0.isStatic = true;
+
+    setName(SYSTEM_STDIN0, "SYSTEM_STDIN0");
+    SYSTEM_STDIN0.typeCode = kTypeFile;
+    SYSTEM_STDIN0.data = reinterpret_cast<std::uint8_t*>(&stdinStream_);
+    SYSTEM_STDIN0.isStatic = true;
+
+    setName(DECIMAL_PREC, "DECIMAL_PREC");
+    DECIMAL_PREC.typeCode = kTypeSystem;
+    DECIMAL_PREC.data = reinterpret_cast<std::uint8_t*>(&decimalPrecision);
+    DECIMAL_PREC.isStatic = true;
+
+    linkEmbeddedVariables();
+}
+
+Interpreter::~Interpreter() {
+    reset();
+    namedValues.clear();
+    scopeStack.removeAll();
+    exeDir.release();
+}
+
+void Interpreter::linkEmbeddedVariables() {
+    SYSTEM_STDOUT0.prev = nullptr;
+    SYSTEM_STDOUT0.next = &SYSTEM_STDIN0;
+    SYSTEM_STDIN0.prev = &SYSTEM_STDOUT0;
+    SYSTEM_STDIN0.next = &DECIMAL_PREC;
+    DECIMAL_PREC.prev = &SYSTEM_STDIN0;
+    DECIMAL_PREC.next = nullptr;
+    variableTail = &DECIMAL_PREC;
+}
+
+bool Interpreter::initialise() {
+    if (initialised) {
+        reset();
+        initialised = false;
+    }
+    outputBuffer.reset(new (std::nothrow) char[kOutputBufferSize]());
+    decimalPrecision = 2;
+    runRecord.reset(newStatementRecord(*this));
+    if (!runRecord) return false;
+    auxRecord.reset(newStatementRecord(*this));
+    if (!auxRecord) return false;
+    controlStack.reset(new (std::nothrow) std::int32_t[kControlStackEntries]());
+    controlTop = 0;
+    if (!outputBuffer || !controlStack) {
+        reset("Out of Memory");
+        return false;
+    }
+
+    struct ResultVariable {
+        const char* name;
+        std::uint8_t type;
+        Variable** slot;
+    };
+    const ResultVariable results[] = {
+        {"SYSTEM_FLOAT0", kTypeFloat, &systemFloat},     {"SYSTEM_INT0", kTypeInt, &systemInt},
+        {"SYSTEM_INT64", kTypeInt64, &systemInt64},      {"SYSTEM_DOUBLE0", kTypeDouble, &systemDouble},
+        {"SYSTEM_STRING0[65535]", kTypeIString, &systemString}, {"SYSTEM_POINTER0", kTypePointer, &systemPointer},
+    };
+    for (const ResultVariable& r : results) {
+        char name[32];
+        copyBounded(name, sizeof name, r.name);
+        *r.slot = createVariable(*this, name, r.type, 1);
+        if (!*r.slot) {
+            errorCode = 0;
+            reset("Out of Memory");
+            return false;
+        }
+    }
+
+    random.seed(static_cast<std::uint32_t>(platform::calendarSeconds() >> 1));
+    random.next();
+    initialised = true;
+    return true;
+}
+
+bool Interpreter::run() {
+    errorCode = 0;
+    errorText[0] = '\0';
+    if (!initialised || !programText) return false;
+    onRunStart();
+
+    currentLine = 0;
+    lineCount = 0;
+    if (!buildLineTable(*this)) return errorCode == 0;
+
+    initialised = false;
+    if (!prepassLabels(*this)) return false;
+    initialised = true;
+    currentLine = 0;
+
+    bool stop = false;
+    while (!stop) {
+        char* line = lines[currentLine];
+        if (line && *line) {
+            if (!parseLine(*this, *runRecord, line)) {
+                errorCode = 0;
+                if (!dispatch(*this, *runRecord)) stop = true;
+            }
+        }
+        ++currentLine;
+        if (currentLine >= lineCount || errorCode != 0) stop = true;
+    }
+    const bool result = errorCode == 0;
+    reportError();
+    return result;
+}
+
+void Interpreter::reportError() {
+    if (errorCode == 0) return;
+    const unsigned lineNumber = static_cast<unsigned>(currentSourceLine()) + 1;
+    TextBuffer text;
+    if (text.reserve(255) < 255) return;
+    std::snprintf(text.data(), text.capacity(),
+                  "An error has occured\nLine number: %u\nPlease contact the program vendor\n%u", lineNumber,
+                  static_cast<unsigned>(errorCode));
+    platform::showMessageBox(text.text(), "Error", platform::kMessageBoxIconError);
+}
+
+std::uint16_t Interpreter::currentSourceLine() const {
+    if (!lineNumbers || currentLine == 0 || lineCount == 0) return 0;
+    const std::uint32_t index = (currentLine - 1) % 65536u;
+    // A jump may have left currentLine anywhere; never read outside the table.
+    return index < lineCount ? lineNumbers[index] : lineNumbers[lineCount - 1];
+}
+
+bool Interpreter::pushControl(std::int32_t value) {
+    if (!controlStack || controlTop >= static_cast<std::uint32_t>(kControlStackEntries)) return false;
+    controlStack[controlTop++] = value;
+    return true;
+}
+
+std::int32_t Interpreter::popControl() {
+    if (!controlStack || controlTop == 0) return 0;
+    return controlStack[--controlTop];
+}
+
+void Interpreter::reset(const char* message) {
+    if (!scopeStack.empty()) {
+        auto* saved = static_cast<Variable*>(scopeStack.front());
+        Variable* current = DECIMAL_PREC.next;
+        if (saved != current && current) releaseVariables(current, false);
+        DECIMAL_PREC.next = saved;
+        if (saved) saved->prev = &DECIMAL_PREC;
+        scopeStack.removeAll();
+    }
+    if (errorCode == 0 && message) copyBounded(errorText, sizeof errorText, message);
+
+    runRecord.reset();
+    auxRecord.reset();
+    outputBuffer.reset();
+    controlStack.reset();
+    controlTop = 0;
+    lines.reset();
+    lineNumbers.reset();
+
+    releaseVariables(&SYSTEM_STDOUT0, false);
+    linkEmbeddedVariables();
+    systemString = systemInt = systemFloat = systemDouble = systemPointer = systemInt64 = nullptr;
+
+    while (userTypes) {
+        UserType* next = userTypes->next;
+        delete userTypes;
+        userTypes = next;
+    }
+    namedValues.clear();
+}
+
+void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
+    if (!first) return;
+    Variable* last = first;
+    while (last->next) last = last->next;
+
+    // First pass: what members hold outside themselves (streams, member chains, parameter chains).
+    for (Variable* v = last;; v = v->prev) {
+        const bool ownsStreams = v->count != 0 && !v->byReference && !v->isLocal;
+        if ((v->typeCode == kTypeFile && !v->isStatic && ownsStreams) || (v->typeCode == kTypeBFile && ownsStreams)) {
+            std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
+            for (std::uint32_t i = 0; storage && i < v->count; ++i) {
+                std::FILE* stream = nullptr;
+                std::memcpy(&stream, storage + static_cast<std::size_t>(i) * kWordSize, sizeof stream);
+                if (stream) std::fclose(stream);
+                std::memset(storage + static_cast<std::size_t>(i) * kWordSize, 0, sizeof stream);
+            }
+        } else if (v->typeCode == kTypeUser && !v->isLocal && v->count != 0 && !v->byReference) {
+            std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
+            for (std::uint32_t i = 0; storage && i < v->count; ++i) {
+                Variable* head = nullptr;
+                std::memcpy(&head, storage + static_cast<std::size_t>(i) * kWordSize, sizeof head);
+                if (head) releaseVariables(head, false);
+                std::memset(storage + static_cast<std::size_t>(i) * kWordSize, 0, sizeof head);
+            }
+        } else if (v->typeCode == kTypeLabel && v->params) {
+            releaseVariables(v->params, false);
+            v->params = nullptr;
+        }
+        if (v == first) break;
+    }
+
+    // Second pass: storage and the records themselves.
+    for (Variable* v = last;;) {
+        Variable* previous = v->prev;
+        const bool isFirst = v == first;
+        if (keepFrames && v->isLocal) {
+            v->next = nullptr;
+            return;
+        }
+        if (v->count != 0) {
+            if (v->dimensioned) v->data = v->base;
+            if (!v->isStatic && !v->byReference) {
+                std::free(v->dimensioned && v->base ? v->base : v->data);
+                v->data = v->base = nullptr;
+            }
+        }
+        if (!v->isStatic) {
+            if (previous && previous->next == v) previous->next = nullptr;
+            delete v;
+        }
+        if (isFirst) break;
+        v = previous;
+    }
+}
+
+}  // namespace basalt

@@ -1,0 +1,124 @@
+// The Interpreter: everything one run of a script holds.
+//
+// Start-up constructs one Interpreter (which allocates nothing), points it at the program text, calls
+// `initialise` (output buffer, the two statement records, the control stack, the six result variables, the
+// random seed) and then `run`. Every statement handler receives it and reads or changes its fields
+// directly: the position of execution, the error state, the control stack, the variable chains.
+//
+// Ownership: the Interpreter owns its records, buffers, control stack, variables, user types and named
+// values, and `reset` releases all of them, leaving only the three system variables embedded in it
+// (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC) at the head of the global chain. The program text belongs to
+// start-up; the line table points into it. Destruction calls `reset`, so nothing outlives the Interpreter.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "core/command_table.h"
+#include "core/constant_table.h"
+#include "core/lists.h"
+#include "core/random.h"
+#include "core/statement_record.h"
+#include "core/text_buffer.h"
+#include "values/user_type.h"
+#include "values/variable.h"
+
+namespace basalt {
+
+inline constexpr std::uint32_t kOutputBufferSize = 0xFFFF;
+inline constexpr int kControlStackEntries = 4096;
+inline constexpr int kErrorTextCapacity = 255;    // 254 characters and the NUL
+inline constexpr int kErrorDetailCapacity = 256;  // 255 characters and the NUL
+
+// Markers of the frames kept on the control stack, each above its payload (a line index).
+enum ControlMarker : std::int32_t {
+    kFrameCall = 90000,
+    kFrameSelect = 90001,
+    kFrameDo = 90002,
+    kFrameWhile = 90003,
+};
+
+class Interpreter {
+public:
+    Interpreter();
+    virtual ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // Shows the error report when errorCode is not 0; called once at the end of a run.
+    virtual void reportError();
+    // Called by `run` before the line table is built; does nothing.
+    virtual void onRunStart() {}
+
+    // Prepares a constructed (or earlier initialised) Interpreter for a run; false when memory ran out.
+    bool initialise();
+    // Runs the program text once; true when it ended without error.
+    bool run();
+    // Releases what a run and `initialise` created; `message` is recorded in errorText when no error is set.
+    void reset(const char* message = nullptr);
+    // Releases a chain of variables from `first` on; with keepFrames, stops at the last local record.
+    void releaseVariables(Variable* first, bool keepFrames);
+
+    // Source line index (from 0) of the line just executed; 0 before the first line.
+    std::uint16_t currentSourceLine() const;
+    bool pushControl(std::int32_t value);
+    std::int32_t popControl();
+
+    // The status of the last file statement, which is also constant 70.
+    std::uint32_t& fileStatus() { return constants[kFileStatusIndex]; }
+    // The first user variable of the global chain (or of the current call's local chain).
+    Variable* userChainHead() const { return DECIMAL_PREC.next; }
+
+    TextBuffer exeDir;
+    std::uint32_t constants[kConstantCount];
+    bool initialised = false;
+    bool stringResult = false;
+    bool implicitDeclare = true;
+    std::int32_t decimalPrecision = 2;
+
+    Variable* systemString = nullptr;   // SYSTEM_STRING0
+    Variable* systemInt = nullptr;      // SYSTEM_INT0
+    Variable* systemFloat = nullptr;    // SYSTEM_FLOAT0
+    Variable* systemDouble = nullptr;   // SYSTEM_DOUBLE0
+    Variable* systemPointer = nullptr;  // SYSTEM_POINTER0
+    Variable* systemInt64 = nullptr;    // SYSTEM_INT64
+
+    Variable* variableTail = nullptr;
+    Variable DECIMAL_PREC;
+    Variable SYSTEM_STDIN0;
+    Variable SYSTEM_STDOUT0;
+
+    UserType* userTypes = nullptr;
+    std::unique_ptr<char[]> outputBuffer;
+    List scopeStack{10};
+    NamedValueList namedValues;
+
+    char* programText = nullptr;
+    std::unique_ptr<std::uint16_t[]> lineNumbers;
+    std::uint32_t lineCount = 0;
+    std::uint32_t currentLine = 0;
+    std::unique_ptr<char*[]> lines;
+
+    std::uint8_t errorCode = 0;
+    char errorText[kErrorTextCapacity] = {};
+    char errorDetail[kErrorDetailCapacity] = {};
+
+    StatementRecordPtr runRecord;
+    StatementRecordPtr auxRecord;
+
+    std::unique_ptr<std::int32_t[]> controlStack;
+    std::uint32_t controlTop = 0;
+
+    const CommandTable& commands;
+    RandomGenerator random;
+
+private:
+    void linkEmbeddedVariables();
+
+    // The words that the two embedded FILE variables hold: their streams.
+    std::FILE* stdoutStream_ = nullptr;
+    std::FILE* stdinStream_ = nullptr;
+};
+
+}  // namespace basalt

@@ -1,0 +1,47 @@
+// StatementRecord: one parsed line, ready for its handler.
+//
+// A record owns one block of 25 argument buffers of 256 bytes each (plus a final NUL) and is reused for every
+// line parsed into it, so parsing never allocates. Every parse sets `slot`, `argc`, `restText`, the argument
+// texts and kinds it fills, `resultType` (99: no value) and `toFile` (0).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace basalt {
+
+inline constexpr int kMaxArguments = 25;
+inline constexpr int kArgumentCapacity = 256;  // 255 bytes and the NUL
+
+enum ArgKind : std::int32_t {
+    kArgNumber = 0,      // number literal
+    kArgText = 1,        // text literal
+    kArgName = 2,        // a name, or a statement used as a function
+    kArgExpression = 3,  // an expression
+    kArgOther = 4,       // nothing decided it (an empty argument)
+};
+
+struct StatementRecord {
+    std::uint16_t slot = 0;
+    std::uint16_t argc = 0;
+    char* restText = nullptr;
+    char* args[kMaxArguments] = {};
+    std::int32_t argKind[kMaxArguments] = {};
+    std::int32_t resultType = 99;
+    std::int32_t toFile = 0;
+    std::unique_ptr<char[]> buffers;  // kMaxArguments * kArgumentCapacity + 1 bytes
+};
+
+class Interpreter;
+
+// A fresh record with its argument buffers, or null when memory ran out (recorded through
+// Interpreter::reset with "Out of Memory").
+StatementRecord* newStatementRecord(Interpreter& in, int argumentCount = kMaxArguments);
+void freeStatementRecord(StatementRecord* record);
+
+struct StatementRecordDeleter {
+    void operator()(StatementRecord* r) const { freeStatementRecord(r); }
+};
+using StatementRecordPtr = std::unique_ptr<StatementRecord, StatementRecordDeleter>;
+
+}  // namespace basalt

@@ -1,0 +1,119 @@
+#include "tools/basalt/binder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "common/image_format.h"
+
+namespace basalt_tool {
+
+namespace fs = std::filesystem;
+using basalt::image::ResourceKey;
+
+bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open '" + path.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "cannot read '" + path.string() + "'";
+        return false;
+    }
+    return true;
+}
+
+fs::path defaultRuntimePath() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (ec ? fs::path(".") : self.parent_path()) / "basalt-runtime";
+}
+
+bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& error) {
+    if (text.empty()) {
+        error = "a resource type or name cannot be empty";
+        return false;
+    }
+    bool numeric = true;
+    for (char c : text) numeric = numeric && c >= '0' && c <= '9';
+    if (numeric) {
+        const unsigned long value = text.size() <= 5 ? std::stoul(text) : 65536;
+        if (value > 65535) {
+            error = "resource number '" + text + "' is larger than 65535";
+            return false;
+        }
+        key = ResourceKey::ofNumber(static_cast<std::uint16_t>(value));
+        return true;
+    }
+    if (text.size() > 255) {
+        error = "resource name '" + text.substr(0, 20) + "...' is longer than 255 characters";
+        return false;
+    }
+    key = ResourceKey::ofText(text);
+    return true;
+}
+
+bool bindExecutable(const BindRequest& request, std::string& error) {
+    std::vector<std::uint8_t> host;
+    if (!readWholeFile(request.runtime, host, error)) {
+        error = "the run-time is missing: " + error;
+        return false;
+    }
+    const basalt::image::MemorySource hostSource(host);
+    host.resize(basalt::image::containerStart(hostSource));
+
+    std::array<std::uint8_t, basalt::image::kKeyLength> key{};
+    basalt::image::buildImageKey(key);
+    std::vector<basalt::image::Resource> resources;
+    resources.push_back({ResourceKey::ofNumber(basalt::image::kImageResourceType),
+                         ResourceKey::ofText(basalt::image::kImageResourceName), request.plainImage});
+    basalt::image::scrambleImage(resources.back().bytes.data(), resources.back().bytes.size(), key);
+    for (const auto& extra : request.extraResources) {
+        if (extra.type.matches(resources[0].type) && extra.name.matches(resources[0].name)) {
+            error = "resource 10/E5D3A5CE is reserved for the program itself";
+            return false;
+        }
+        resources.push_back(extra);
+    }
+    const auto container = basalt::image::encodeContainer(resources, host.size());
+    if (!container) {
+        error = "too many resources or a resource name that is too long";
+        return false;
+    }
+
+    const fs::path temporary = request.output.string() + ".partial";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write '" + request.output.string() + "': " + std::strerror(errno);
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(host.data()), static_cast<std::streamsize>(host.size()));
+        out.write(reinterpret_cast<const char*>(container->data()), static_cast<std::streamsize>(container->size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            error = "cannot write '" + request.output.string() + "'";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::permissions(temporary,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    ec);
+    if (!ec) fs::rename(temporary, request.output, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        error = "cannot write '" + request.output.string() + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace basalt_tool

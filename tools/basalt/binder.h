@@ -1,0 +1,37 @@
+// The binder: makes an executable from a copy of the run-time and a program image.
+//
+// The plain image bytes are scrambled with the shared key and appended, with any extra resources, as a
+// resource container (common/resource_container.h) to a copy of basalt-runtime. A container the run-time
+// copy may already carry is dropped first, so binding is repeatable.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/resource_container.h"
+
+namespace basalt_tool {
+
+struct BindRequest {
+    std::filesystem::path runtime;          // the basalt-runtime executable to copy
+    std::vector<std::uint8_t> plainImage;   // tokenized program text, final NUL included
+    std::vector<basalt::image::Resource> extraResources;
+    std::filesystem::path output;
+};
+
+// Writes the executable (mode 0755). On failure returns false with a message in `error`; no partial
+// output file is left behind.
+bool bindExecutable(const BindRequest& request, std::string& error);
+
+// The run-time that sits next to the running tool (build/bin/basalt-runtime).
+std::filesystem::path defaultRuntimePath();
+
+// Reads a whole file; false with a message in `error`.
+bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Parses a resource type or name as the command line writes it: a number 0..65535 or a text.
+bool parseResourceKey(const std::string& text, basalt::image::ResourceKey& key, std::string& error);
+
+}  // namespace basalt_tool
