@@ -18,6 +18,17 @@ class Interpreter;
 Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std::uint32_t elementCount,
                          Variable* chainHead = nullptr);
 
+// Finds the variable a reference names ("name", "#pointer", "arr[i, j]", "rec.member", "rec[2].m") and points
+// its cursors at the addressed element. The text is cut while examined and restored before returning.
+// With no chain head the global chain is searched (and, during a sub call, the user globals as a fallback).
+// With allowStatement, a name that is no variable is run as a statement and its result variable returned.
+// Returns null with errorCode set on failure.
+Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead = nullptr, bool allowStatement = true);
+
+// Removes a variable, found by name (when `variable` is null) or given. Returns the record that preceded it
+// in its chain, or null with errorCode set.
+Variable* deleteVariable(Interpreter& in, char* name, Variable* variable);
+
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);
 
