@@ -3,6 +3,7 @@
 #include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "statements/core/flow.h"
+#include "statements/core/print.h"
 
 namespace basalt {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // Slots are stored in every program image: never renumber a row.
 constexpr CommandRow kRows[] = {
     //  slot  handler               family
+    CMD(   0, stmtPrint,            print),
     CMD(  22, stmtEnd,              flow),
 };
 

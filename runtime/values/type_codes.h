@@ -41,11 +41,26 @@ struct TypeInfo {
 };
 
 inline constexpr TypeInfo kTypeTable[kTypeCodeCount] = {
-    {"STRING", 1, "%s"},       {"CHAR", 1, "%c"},        {"INT", 4, "%d "},       {"FLOAT", 4, "%.2f "},
-    {"ARRAY_0", 0, "%%"},      {"MEMORY", kWordSize, "%p "}, {"FILE", kWordSize, "%%"}, {"SYSTEM_0", 0, ""},
-    {"LABEL_0", 0, ""},        {"WINDOW", 0, "%p "},     {"DIALOG", 0, "%p "},    {"BFILE", kWordSize, "%p "},
-    {"ISTRING", 1, "%s"},      {"WORD", 2, "%d"},        {"DOUBLE", 8, "%.2f"},   {"USER_0", kWordSize, "%p "},
-    {"POINTER", kWordSize, "%p "}, {"INT64", 8, "%I64d "}, {"UINT64", 8, "%I64u "}, {"UINT", 4, "%u "},
+    {"STRING", 1, "%s"},
+    {"CHAR", 1, "%c"},
+    {"INT", 4, "%d "},
+    {"FLOAT", 4, "%.2f "},
+    {"ARRAY_0", 0, "%%"},
+    {"MEMORY", kWordSize, "%p "},
+    {"FILE", kWordSize, "%%"},
+    {"SYSTEM_0", 0, ""},
+    {"LABEL_0", 0, ""},
+    {"WINDOW", 0, "%p "},
+    {"DIALOG", 0, "%p "},
+    {"BFILE", kWordSize, "%p "},
+    {"ISTRING", 1, "%s"},
+    {"WORD", 2, "%d"},
+    {"DOUBLE", 8, "%.2f"},
+    {"USER_0", kWordSize, "%p "},
+    {"POINTER", kWordSize, "%p "},
+    {"INT64", 8, "%I64d "},
+    {"UINT64", 8, "%I64u "},
+    {"UINT", 4, "%u "},
 };
 
 inline const TypeInfo& typeInfo(std::uint8_t code) {

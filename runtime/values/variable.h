@@ -15,7 +15,7 @@
 
 namespace basalt {
 
-inline constexpr int kNameCapacity = 32;     // 30 characters, the NUL, one spare
+inline constexpr int kNameCapacity = 32;  // 30 characters, the NUL, one spare
 inline constexpr int kMaxNameLength = 30;
 inline constexpr int kLibraryNameCapacity = 80;
 inline constexpr int kStringCapacity = 255;  // a plain STRING: 254 characters and the NUL
@@ -27,10 +27,10 @@ struct Variable {
     Variable* params = nullptr;  // LABEL_0: head of the sub's parameter chain
     Variable* target = nullptr;  // POINTER: the variable pointed to
     std::uint8_t typeCode = 0;
-    std::int32_t width = 0;      // STRING: capacity of the addressed text; LABEL_0: line index; FOR: loop line
-    std::int32_t stride = 0;     // STRING: bytes per element; external LABEL_0: parameter count; FOR: limit
-    std::int32_t extra = 0;      // USER_0: packing; external LABEL_0: return type; FOR: step (0 = idle)
-    std::uint32_t count = 0;     // elements of own storage; 0 = owns none
+    std::int32_t width = 0;   // STRING: capacity of the addressed text; LABEL_0: line index; FOR: loop line
+    std::int32_t stride = 0;  // STRING: bytes per element; external LABEL_0: parameter count; FOR: limit
+    std::int32_t extra = 0;   // USER_0: packing; external LABEL_0: return type; FOR: step (0 = idle)
+    std::uint32_t count = 0;  // elements of own storage; 0 = owns none
     std::uint8_t* data = nullptr;  // the element the last lookup selected
     std::uint8_t* base = nullptr;  // start of a dimensioned variable's storage
     bool isStatic = false;

@@ -12,11 +12,14 @@
 namespace basalt {
 namespace {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Reads an extent written as an integer with automatic base (0x... hexadecimal, leading 0 octal).
 bool parseIntegerExtent(const char* text, std::int64_t& value) {
-    while (*text == ' ' || *text == '\t') ++text;
+    while (*text == ' ' || *text == '\t')
+        ++text;
     errno = 0;
     char* end = nullptr;
     value = std::strtoll(text, &end, 0);
@@ -112,13 +115,15 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
             var->dims[0] += 1;
             var->stride = 1;
             var->width = var->dims[0];
-            product = product / static_cast<std::uint64_t>(var->dims[0] - 1) * static_cast<std::uint64_t>(var->dims[0]);
+            product = product / static_cast<std::uint64_t>(var->dims[0] - 1) *
+                      static_cast<std::uint64_t>(var->dims[0]);
             total = product;
         } else {
             total *= product;
         }
     }
-    const std::uint32_t elementSize = typeInfo(typeCode == kTypeIString ? std::uint8_t{kTypeString} : typeCode).elementSize;
+    const std::uint32_t elementSize =
+        typeInfo(typeCode == kTypeIString ? std::uint8_t{kTypeString} : typeCode).elementSize;
     const std::uint64_t bytes = total * (elementSize == 0 ? 1 : elementSize);
     if (total > 0xFFFFFFFFu || bytes > 0x7FFFFFFFu) {
         in.errorCode = kErrOutOfMemory;

@@ -23,7 +23,8 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
 // With no chain head the global chain is searched (and, during a sub call, the user globals as a fallback).
 // With allowStatement, a name that is no variable is run as a statement and its result variable returned.
 // Returns null with errorCode set on failure.
-Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead = nullptr, bool allowStatement = true);
+Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead = nullptr,
+                          bool allowStatement = true);
 
 // Removes a variable, found by name (when `variable` is null) or given. Returns the record that preceded it
 // in its chain, or null with errorCode set.

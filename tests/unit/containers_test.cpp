@@ -97,7 +97,8 @@ TEST(NamedValueList, SetFindAreCaseSensitive) {
 TEST(List, AllocatesBlocksAndFreesWhenEmptied) {
     List list(10);
     int values[11];
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(list.pushBack(&values[i]));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(list.pushBack(&values[i]));
     EXPECT_EQ(list.blockCount(), 1);
     ASSERT_TRUE(list.pushBack(&values[10]));
     EXPECT_EQ(list.blockCount(), 2);
@@ -105,7 +106,8 @@ TEST(List, AllocatesBlocksAndFreesWhenEmptied) {
     EXPECT_EQ(list.popFront(), &values[0]);
     EXPECT_EQ(list.popBack(), &values[10]);
     EXPECT_EQ(list.front(), &values[1]);
-    while (!list.empty()) list.popBack();
+    while (!list.empty())
+        list.popBack();
     EXPECT_EQ(list.blockCount(), 0);
     EXPECT_EQ(list.popFront(), nullptr);
 }

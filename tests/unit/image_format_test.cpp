@@ -1,8 +1,9 @@
+#include "common/image_format.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "common/image_format.h"
 #include "common/resource_container.h"
 
 namespace basalt::image {
@@ -17,7 +18,8 @@ std::array<std::uint8_t, kKeyLength> theKey() {
 TEST(ImageScrambling, RoundTripsEveryByteAtEveryKeyPosition) {
     const auto key = theKey();
     std::vector<std::uint8_t> plain(256 * 16);
-    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i / 16);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<std::uint8_t>(i / 16);
     std::vector<std::uint8_t> bytes = plain;
     scrambleImage(bytes.data(), bytes.size(), key);
     EXPECT_NE(bytes, plain);
@@ -80,7 +82,8 @@ TEST(ResourceContainer, FindsResourcesByNumberOrCaseInsensitiveText) {
 
 TEST(ResourceContainer, RefusesBadKeys) {
     EXPECT_FALSE(encodeContainer({{ResourceKey::ofText(""), ResourceKey::ofNumber(1), {}}}, 0));
-    EXPECT_FALSE(encodeContainer({{ResourceKey::ofText(std::string(256, 'x')), ResourceKey::ofNumber(1), {}}}, 0));
+    EXPECT_FALSE(
+        encodeContainer({{ResourceKey::ofText(std::string(256, 'x')), ResourceKey::ofNumber(1), {}}}, 0));
 }
 
 // Every truncation and every single-byte change of the directory and footer either still finds a resource
@@ -112,7 +115,8 @@ TEST(ResourceContainer, SurvivesTruncationAndCorruption) {
         }
     }
     auto absurd = file;
-    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i) absurd[i] = 0xFF;
+    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i)
+        absurd[i] = 0xFF;
     check(absurd);
 }
 

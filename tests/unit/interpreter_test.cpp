@@ -1,3 +1,5 @@
+#include "core/interpreter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "core/command_table.h"
 #include "core/constant_table.h"
 #include "core/error_codes.h"
-#include "core/interpreter.h"
 #include "values/type_codes.h"
 
 namespace basalt {
@@ -16,7 +17,8 @@ namespace {
 
 std::vector<std::string> chainNames(const Interpreter& in) {
     std::vector<std::string> names;
-    for (const Variable* v = &in.SYSTEM_STDOUT0; v; v = v->next) names.emplace_back(v->name);
+    for (const Variable* v = &in.SYSTEM_STDOUT0; v; v = v->next)
+        names.emplace_back(v->name);
     return names;
 }
 
@@ -48,9 +50,10 @@ TEST(Interpreter, DecimalPrecIsTheSameStorageAsDecimalPrecision) {
 TEST(Interpreter, InitialiseCreatesTheResultVariablesInOrder) {
     Interpreter in;
     ASSERT_TRUE(in.initialise());
-    EXPECT_EQ(chainNames(in), (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC",
-                                                       "SYSTEM_FLOAT0", "SYSTEM_INT0", "SYSTEM_INT64",
-                                                       "SYSTEM_DOUBLE0", "SYSTEM_STRING0", "SYSTEM_POINTER0"}));
+    EXPECT_EQ(chainNames(in),
+              (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC", "SYSTEM_FLOAT0",
+                                        "SYSTEM_INT0", "SYSTEM_INT64", "SYSTEM_DOUBLE0", "SYSTEM_STRING0",
+                                        "SYSTEM_POINTER0"}));
     EXPECT_EQ(in.variableTail, in.systemPointer);
     ASSERT_NE(in.systemString, nullptr);
     EXPECT_EQ(in.systemString->typeCode, kTypeString);
@@ -87,11 +90,13 @@ TEST(Interpreter, ResetLeavesOnlyTheEmbeddedVariables) {
 TEST(Interpreter, ControlStackHoldsFourThousandNinetySixEntries) {
     Interpreter in;
     ASSERT_TRUE(in.initialise());
-    for (int i = 0; i < kControlStackEntries; ++i) ASSERT_TRUE(in.pushControl(i)) << i;
+    for (int i = 0; i < kControlStackEntries; ++i)
+        ASSERT_TRUE(in.pushControl(i)) << i;
     EXPECT_FALSE(in.pushControl(-1));
     EXPECT_EQ(in.controlTop, 4096u);
     EXPECT_EQ(in.popControl(), 4095);
-    while (in.controlTop > 0) in.popControl();
+    while (in.controlTop > 0)
+        in.popControl();
     EXPECT_EQ(in.popControl(), 0);
     EXPECT_EQ(in.controlTop, 0u);
 }
@@ -142,7 +147,8 @@ std::uint32_t tableChecksum(const std::uint32_t* values, int count) {
     for (int i = 0; i < count; ++i) {
         for (int b = 0; b < 4; ++b) {
             crc ^= (values[i] >> (8 * b)) & 0xFF;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
         }
     }
     return ~crc;
@@ -154,16 +160,18 @@ TEST(ConstantTable, MatchesTheTabulatedValues) {
         int index;
         std::uint32_t value;
     };
-    const Spot spots[] = {{5, 0x20000},     {12, 0x80000000}, {13, 0x20000000}, {17, 0xC00000}, {19, 0x80000},
-                          {16, 0x40000},    {23, 515},        {29, 518},        {70, 0},        {76, 0xA00003},
-                          {213, 0xFFFFFFFE}, {219, 0xFFFFFFFF}, {237, 0xFFFFFF94}, {245, 1794}, {490, 0x800F},
-                          {497, 0}};
-    for (const Spot& s : spots) EXPECT_EQ(kConstantTable[s.index], s.value) << "entry " << s.index;
+    const Spot spots[] = {{5, 0x20000},      {12, 0x80000000}, {13, 0x20000000},  {17, 0xC00000},
+                          {19, 0x80000},     {16, 0x40000},    {23, 515},         {29, 518},
+                          {70, 0},           {76, 0xA00003},   {213, 0xFFFFFFFE}, {219, 0xFFFFFFFF},
+                          {237, 0xFFFFFF94}, {245, 1794},      {490, 0x800F},     {497, 0}};
+    for (const Spot& s : spots)
+        EXPECT_EQ(kConstantTable[s.index], s.value) << "entry " << s.index;
     struct Run {
         int first, last;
         std::uint32_t from;
     };
-    const Run runs[] = {{248, 257, 1}, {265, 293, 1}, {294, 300, 31}, {315, 333, 1}, {367, 394, 1}, {420, 434, 33}};
+    const Run runs[] = {{248, 257, 1}, {265, 293, 1}, {294, 300, 31},
+                        {315, 333, 1}, {367, 394, 1}, {420, 434, 33}};
     for (const Run& r : runs) {
         for (int i = r.first; i <= r.last; ++i) {
             EXPECT_EQ(kConstantTable[i], r.from + static_cast<std::uint32_t>(i - r.first)) << "entry " << i;

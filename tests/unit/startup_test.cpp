@@ -27,14 +27,15 @@ Outcome runProgram(const fs::path& program) {
     if (!pipe) return o;
     char buffer[512];
     std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) o.output.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        o.output.append(buffer, n);
     const int status = pclose(pipe);
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return o;
 }
 
 class StartUp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("basalt-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
@@ -83,9 +84,11 @@ TEST_F(StartUp, EndStatementStopsQuietly) {
 
 TEST_F(StartUp, ErrorIsReportedWithLineNumberAndExitZero) {
     // Line 3 (after a comment and a blank line) is slot 249, which has no handler: error 1.
-    const Outcome o = runProgram(bind({'\'', '\r', '\n', '\r', '\n', 0xFF, 0xEF, 0xE9, '\r', '\n', 0}, "bad"));
+    const Outcome o =
+        runProgram(bind({'\'', '\r', '\n', '\r', '\n', 0xFF, 0xEF, 0xE9, '\r', '\n', 0}, "bad"));
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.output, "Error\nAn error has occured\nLine number: 3\nPlease contact the program vendor\n1\n");
+    EXPECT_EQ(o.output,
+              "Error\nAn error has occured\nLine number: 3\nPlease contact the program vendor\n1\n");
 }
 
 TEST_F(StartUp, CorruptContainersExitZeroSilently) {
@@ -98,7 +101,8 @@ TEST_F(StartUp, CorruptContainersExitZeroSilently) {
         const fs::path p = dir_ / name;
         {
             std::ofstream out(p, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+            out.write(reinterpret_cast<const char*>(content.data()),
+                      static_cast<std::streamsize>(content.size()));
         }
         fs::permissions(p, fs::perms::owner_all);
         const Outcome o = runProgram(p);
@@ -109,14 +113,17 @@ TEST_F(StartUp, CorruptContainersExitZeroSilently) {
     writeAndRun(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 5), "truncated");
     // Footer fields overwritten with noise and with absurd sizes.
     auto noisy = bytes;
-    for (std::size_t i = noisy.size() - 24; i < noisy.size(); ++i) noisy[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = noisy.size() - 24; i < noisy.size(); ++i)
+        noisy[i] = static_cast<std::uint8_t>(i * 37);
     writeAndRun(noisy, "noisy");
     auto absurd = bytes;
-    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i) absurd[i] = 0xFF;
+    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i)
+        absurd[i] = 0xFF;
     writeAndRun(absurd, "absurd");
     auto hugeEntry = bytes;
     const std::size_t directory = hugeEntry.size() - basalt::image::kFooterSize - (16 + 3 + 10);
-    for (std::size_t i = directory + 8; i < directory + 16; ++i) hugeEntry[i] = 0x7F;
+    for (std::size_t i = directory + 8; i < directory + 16; ++i)
+        hugeEntry[i] = 0x7F;
     writeAndRun(hugeEntry, "hugeentry");
 }
 

@@ -1,0 +1,129 @@
+// PRINT builds one statement's whole line in the Interpreter's output buffer and writes it with one call,
+// so its output is never interleaved with other output. Numbers print by type: integers with one blank
+// after them, non-integral reals with one blank before them and DECIMAL_PREC digits after the point.
+#include "statements/core/print.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "values/arguments.h"
+#include "values/conversions.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+
+void OutputBuilder::append(std::string_view text) {
+    const std::size_t room = capacity_ - 1 - length_;
+    const std::size_t n = text.size() < room ? text.size() : room;
+    if (n > 0) std::memcpy(buffer_ + length_, text.data(), n);
+    length_ += n;
+    buffer_[length_] = '\0';
+}
+
+void OutputBuilder::appendFormatted(const char* format, ...) {
+    char piece[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(piece, sizeof piece, format, args);
+    va_end(args);
+    if (n > 0)
+        append(std::string_view(piece, static_cast<std::size_t>(n) < sizeof piece
+                                           ? static_cast<std::size_t>(n)
+                                           : sizeof piece - 1));
+}
+
+void OutputBuilder::appendValue(const ArgValue& value, int precision) {
+    switch (value.valueType) {
+        case kTypeString:
+            if (value.variable && value.variable->typeCode == kTypeString) {
+                append(variableText(*value.variable));
+            } else if (value.text) {
+                append(value.text);
+            }
+            break;
+        case kTypeChar:
+            // A NUL character contributes nothing.
+            if (value.asChar != 0) append(std::string_view(reinterpret_cast<const char*>(&value.asChar), 1));
+            break;
+        case kTypeInt:
+            appendFormatted("%d ", value.asInt);
+            break;
+        case kTypeWord:
+            appendFormatted("%d", value.asInt);
+            break;
+        case kTypeUInt:
+            appendFormatted("%u ", static_cast<std::uint32_t>(value.asInt));
+            break;
+        case kTypeInt64:
+            appendFormatted("%lld ", static_cast<long long>(value.asInt64));
+            break;
+        case kTypeUInt64:
+            appendFormatted("%llu ", static_cast<unsigned long long>(value.asInt64));
+            break;
+        case kTypeFloat:
+        case kTypeDouble: {
+            double integral = 0;
+            const double fraction = std::modf(value.asDouble, &integral);
+            if (std::isfinite(value.asDouble) && fraction == 0.0) {
+                appendFormatted("%lld ", static_cast<long long>(truncToInt64(value.asDouble)));
+            } else {
+                appendFormatted(" %.*f", precision, value.asDouble);
+            }
+            break;
+        }
+        case kTypeMemory:
+        case kTypeWindow:
+        case kTypeDialog:
+        case kTypeBFile:
+        case kTypeUser:
+        case kTypePointer:
+            appendFormatted("%0*llX ", static_cast<int>(2 * kWordSize),
+                            static_cast<unsigned long long>(value.handle));
+            break;
+        case kTypeArray:
+        case kTypeFile:
+            append("%");
+            break;
+        default:
+            break;
+    }
+}
+
+// PRINT [value [, value ...]] [,]
+// Values are joined with nothing between them; a trailing comma keeps the line open. When `toFile` is set,
+// argument 0 is the open FILE variable to write to and the line always ends.
+bool stmtPrint(Interpreter& in, StatementRecord& record) {
+    if (!in.outputBuffer) return true;
+    OutputBuilder out(in.outputBuffer.get(), kOutputBufferSize);
+    const int first = record.toFile ? 1 : 0;
+    for (int i = first; i < record.argc; ++i) {
+        if (record.args[i][0] == '\0') continue;
+        ArgValue value;
+        if (!getArgument(in, value, record, i, kWantAny)) {
+            record.toFile = 0;
+            return false;
+        }
+        out.appendValue(value, in.decimalPrecision);
+    }
+
+    if (record.toFile) {
+        record.toFile = 0;
+        out.append("\n");
+        Variable* file = resolveVariable(in, record.args[0], nullptr, false);
+        std::FILE* stream = file ? loadValue<std::FILE*>(file->data) : nullptr;
+        if (!file) return false;
+        if (stream) std::fwrite(out.text(), 1, out.length(), stream);
+        return true;
+    }
+    if (record.argc == 0 || (record.resultType != 1 && record.args[record.argc - 1][0] != '\0'))
+        out.append("\n");
+    std::fwrite(out.text(), 1, out.length(), stdout);
+    return true;
+}
+
+}  // namespace basalt

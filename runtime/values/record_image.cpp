@@ -1,0 +1,138 @@
+#include "values/record_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/error_codes.h"
+#include "core/interpreter.h"
+#include "values/text_helpers.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+
+namespace basalt {
+namespace {
+
+std::uint8_t* storageStart(const Variable& v) {
+    return v.dimensioned && v.base ? v.base : v.data;
+}
+
+// Bytes of a non-record member's storage.
+std::size_t memberBytes(const Variable& v) {
+    return static_cast<std::size_t>(v.count) * typeInfo(v.typeCode).elementSize;
+}
+
+// Calls visit(member bytes, size) for every non-record member in flat-image order; stops when it returns
+// false.
+template <typename Visit>
+bool forEachRun(const Variable* head, Visit&& visit) {
+    for (const Variable* m = head ? head->next : nullptr; m; m = m->next) {
+        if (m->typeCode == kTypeUser) {
+            for (std::uint32_t i = 0; i < m->count; ++i) {
+                if (!forEachRun(elementChain(*m, i), visit)) return false;
+            }
+        } else if (m->count != 0 && storageStart(*m)) {
+            if (!visit(storageStart(*m), memberBytes(*m))) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Variable* elementChain(const Variable& record, std::uint32_t index) {
+    std::uint8_t* storage = storageStart(record);
+    if (!storage || index >= record.count) return nullptr;
+    return loadValue<Variable*>(storage + static_cast<std::size_t>(index) * kWordSize);
+}
+
+std::size_t instanceSize(Interpreter&, const Variable* head) {
+    std::size_t total = 0;
+    forEachRun(head, [&](std::uint8_t*, std::size_t n) {
+        total += n;
+        return true;
+    });
+    return total;
+}
+
+std::uint8_t* packInstance(Interpreter&, std::uint8_t* destination, const Variable* head) {
+    forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
+        std::memcpy(destination, bytes, n);
+        destination += n;
+        return true;
+    });
+    return destination;
+}
+
+const std::uint8_t* unpackInstance(Interpreter&, const std::uint8_t* source, const Variable* head) {
+    forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
+        std::memcpy(bytes, source, n);
+        source += n;
+        return true;
+    });
+    return source;
+}
+
+void writeInstance(Interpreter&, std::FILE* stream, const Variable* head) {
+    if (!stream) return;
+    forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
+        std::fwrite(bytes, 1, n, stream);
+        return true;
+    });
+}
+
+void readInstance(Interpreter&, std::FILE* stream, const Variable* head) {
+    if (!stream) return;
+    forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
+        return n == 0 || std::fread(bytes, 1, n, stream) > 0;
+    });
+}
+
+bool copyInstance(Interpreter& in, Variable* destination, const Variable* source) {
+    Variable* d = destination ? destination->next : nullptr;
+    const Variable* s = source ? source->next : nullptr;
+    for (; d && s; d = d->next, s = s->next) {
+        if (d->typeCode != s->typeCode) {
+            in.errorCode = kErrCannotAssign;
+            return false;
+        }
+        std::uint8_t* to = storageStart(*d);
+        const std::uint8_t* from = storageStart(*s);
+        switch (d->typeCode) {
+            case kTypeString: {
+                // Bounded by the smaller of the two texts, so a long text never overruns a short one.
+                const int n = std::min(d->width, s->width) - 1;
+                if (to && from)
+                    boundedCopy(reinterpret_cast<char*>(to), reinterpret_cast<const char*>(from), n);
+                break;
+            }
+            case kTypeUser:
+                for (std::uint32_t i = 0; i < d->count; ++i) {
+                    if (!copyInstance(in, elementChain(*d, i), elementChain(*s, i))) return false;
+                }
+                break;
+            case kTypePointer:
+                if (to && from) std::memcpy(to, from, kWordSize);
+                d->target = s->target;
+                break;
+            case kTypeChar:
+            case kTypeWord:
+            case kTypeInt:
+            case kTypeFloat:
+            case kTypeUInt:
+            case kTypeDouble:
+            case kTypeInt64:
+            case kTypeUInt64:
+            case kTypeMemory:
+            case kTypeFile:
+            case kTypeBFile:
+                if (to && from) std::memcpy(to, from, typeInfo(d->typeCode).elementSize);
+                break;
+            default:
+                in.errorCode = kErrCannotAssign;
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace basalt

@@ -1,0 +1,31 @@
+// Record images: a user-type instance seen as one flat run of bytes.
+//
+// An instance is a member chain (values/variable.h): a zero-filled head record whose `next` is the first
+// member. Its flat image is every member's storage in chain order, a nested record contributing the flat
+// image of each of its elements; there is no padding and no header. Binary files and memory blocks store
+// records in this form, and record assignment copies instances member by member.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "values/variable.h"
+
+namespace basalt {
+
+class Interpreter;
+
+// The member chain head of element `index` of a USER_0 variable's storage; null when there is none.
+Variable* elementChain(const Variable& record, std::uint32_t index);
+
+std::size_t instanceSize(Interpreter& in, const Variable* head);
+std::uint8_t* packInstance(Interpreter& in, std::uint8_t* destination, const Variable* head);
+const std::uint8_t* unpackInstance(Interpreter& in, const std::uint8_t* source, const Variable* head);
+void writeInstance(Interpreter& in, std::FILE* stream, const Variable* head);
+void readInstance(Interpreter& in, std::FILE* stream, const Variable* head);
+// Copies the common leading members of two instances; error 11 at the first pair of different types or of a
+// type that cannot be copied (members copied before it stay copied). False on error.
+bool copyInstance(Interpreter& in, Variable* destination, const Variable* source);
+
+}  // namespace basalt

@@ -1,0 +1,18 @@
+// Text helpers shared by the parser, the variable store and the statements: searching script text while
+// respecting quotes, brackets and parentheses, and copying into fixed-capacity strings.
+#pragma once
+
+namespace basalt {
+
+// First occurrence of `c` in `text` that stands outside double quotes and, when tracked, at bracket and
+// parenthesis depth 0; null when there is none. A closing character without its opener makes the depth
+// negative, and matches are refused until it is back at 0.
+const char* findOutsideQuotes(const char* text, char c, bool trackBrackets, bool trackParentheses);
+char* findOutsideQuotes(char* text, char c, bool trackBrackets, bool trackParentheses);
+
+// Copies at most n characters of `source` and ends the destination with a NUL at position n (so it must hold
+// n + 1 bytes). n = 0 replaces exactly one character and writes no NUL: with a string width of 1 this changes
+// one character inside a string. Negative n copies nothing. Returns the destination, or null for null inputs.
+char* boundedCopy(char* destination, const char* source, int n);
+
+}  // namespace basalt

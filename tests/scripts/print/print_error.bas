@@ -1,0 +1,3 @@
+PRINT "before"
+PRINT 1 / 0
+PRINT "never"

@@ -1,0 +1,7 @@
+PRINT 7, 7.0, 2.5
+PRINT
+PRINT 0xFFFFFFFF, 5000000000, -3
+PRINT 10 / 4, " ", 1 / 3
+PRINT 2 ^ 3 ^ 2, 7 % 3, -7 % 3, 6 || 3, 1 < 2 & 3 < 4
+PRINT &H1F, 0x1F, .5, 1.5e3
+PRINT @@12, @@219, @@237
