@@ -2,6 +2,8 @@
 
 #include "core/error_codes.h"
 #include "core/interpreter.h"
+#include "statements/core/assignment.h"
+#include "statements/core/conditionals.h"
 #include "statements/core/flow.h"
 #include "statements/core/print.h"
 
@@ -11,11 +13,29 @@ namespace {
 #define CMD(slot, handler, family) CommandRow{slot, handler, #handler, #family}
 
 // Slots are stored in every program image: never renumber a row.
+// clang-format off
 constexpr CommandRow kRows[] = {
     //  slot  handler               family
     CMD(   0, stmtPrint,            print),
+    CMD(   2, stmtFor,              flow),
+    CMD(   3, stmtNext,             flow),
+    CMD(   4, stmtWhile,            flow),
+    CMD(   5, stmtWend,             flow),
+    CMD(   6, stmtIf,               conditionals),
+    CMD(  13, stmtGoto,             flow),
+    CMD(  20, stmtAssign,           assignment),
     CMD(  22, stmtEnd,              flow),
+    CMD(  41, stmtSelect,           conditionals),
+    CMD(  42, stmtCase,             conditionals),
+    CMD(  43, stmtEndSelect,        conditionals),
+    CMD(  45, stmtReturn,           flow),
+    CMD(  52, stmtCase,             conditionals),     // DEFAULT reached at the end of a body
+    CMD(  55, stmtElse,             conditionals),
+    CMD(  66, stmtGoto,             flow),             // second jump word, same handler
+    CMD(  78, stmtDo,               flow),
+    CMD(  79, stmtUntil,            flow),
 };
+// clang-format on
 
 #undef CMD
 
