@@ -5,7 +5,11 @@
 #include "statements/core/assignment.h"
 #include "statements/core/conditionals.h"
 #include "statements/core/flow.h"
+#include "statements/core/input.h"
 #include "statements/core/print.h"
+#include "statements/core/types_and_constants.h"
+#include "values/declarations.h"
+#include "values/subs.h"
 
 namespace basalt {
 namespace {
@@ -16,24 +20,32 @@ namespace {
 // clang-format off
 constexpr CommandRow kRows[] = {
     //  slot  handler               family
-    CMD(   0, stmtPrint,            print),
-    CMD(   2, stmtFor,              flow),
-    CMD(   3, stmtNext,             flow),
-    CMD(   4, stmtWhile,            flow),
-    CMD(   5, stmtWend,             flow),
-    CMD(   6, stmtIf,               conditionals),
-    CMD(  13, stmtGoto,             flow),
-    CMD(  20, stmtAssign,           assignment),
-    CMD(  22, stmtEnd,              flow),
-    CMD(  41, stmtSelect,           conditionals),
-    CMD(  42, stmtCase,             conditionals),
-    CMD(  43, stmtEndSelect,        conditionals),
-    CMD(  45, stmtReturn,           flow),
-    CMD(  52, stmtCase,             conditionals),     // DEFAULT reached at the end of a body
-    CMD(  55, stmtElse,             conditionals),
-    CMD(  66, stmtGoto,             flow),             // second jump word, same handler
-    CMD(  78, stmtDo,               flow),
-    CMD(  79, stmtUntil,            flow),
+    CMD(   0, stmtPrint,           print),
+    CMD(   1, stmtInput,           input),
+    CMD(   2, stmtFor,             flow),
+    CMD(   3, stmtNext,            flow),
+    CMD(   4, stmtWhile,           flow),
+    CMD(   5, stmtWend,            flow),
+    CMD(   6, stmtIf,              conditionals),
+    CMD(  13, stmtGoto,            flow),
+    CMD(  20, stmtAssign,          assignment),
+    CMD(  21, stmtDeclare,         declarations),
+    CMD(  22, stmtEnd,             flow),
+    CMD(  39, stmtPollKey,         input),
+    CMD(  41, stmtSelect,          conditionals),
+    CMD(  42, stmtCase,            conditionals),
+    CMD(  43, stmtEndSelect,       conditionals),
+    CMD(  44, stmtCallSub,         subs),
+    CMD(  45, stmtReturn,          flow),
+    CMD(  52, stmtCase,            conditionals),     // DEFAULT reached at the end of a body
+    CMD(  55, stmtElse,            conditionals),
+    CMD(  66, stmtGoto,            flow),             // second jump word, same handler
+    CMD(  74, stmtType,            types),
+    CMD(  78, stmtDo,              flow),
+    CMD(  79, stmtUntil,           flow),
+    CMD(  83, stmtDeclareSub,      subs),
+    CMD( 123, stmtConst,           types),
+    CMD( 216, stmtNew,             declarations),
 };
 // clang-format on
 

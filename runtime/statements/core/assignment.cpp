@@ -7,7 +7,6 @@
 // same variable again (a[1] = a[2]) and move its cursor.
 #include "statements/core/assignment.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,34 +79,6 @@ bool storeText(Interpreter& in, const Destination& d, const char* text, std::siz
     return true;
 }
 
-// Decimal digits with an optional sign, accumulated in 64 bits with wrap-around.
-std::int64_t parseDecimal64(const char* text) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    std::uint64_t value = 0;
-    while (*text >= '0' && *text <= '9')
-        value = value * 10 + static_cast<std::uint64_t>(*text++ - '0');
-    return static_cast<std::int64_t>(negative ? 0 - value : value);
-}
-
-std::int64_t parseLong(const char* text) {
-    errno = 0;
-    const long long v = std::strtoll(text, nullptr, 0);
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v);
-}
-
-std::uint32_t parseUnsigned(const char* text) {
-    errno = 0;
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    const bool negative = *text == '-';
-    const unsigned long long v = std::strtoull(text, nullptr, 0);
-    if (errno == ERANGE || v > 0xFFFFFFFFull) return negative ? 1u : 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(v);
-}
-
 bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text) {
     std::uint8_t* at = d.at;
     switch (d.variable.typeCode) {
@@ -116,13 +87,13 @@ bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text)
         case kTypeUser:
             return fail(in, kErrCannotAssign);
         case kTypeChar:
-            storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(parseLong(text)));
+            storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(parseLong32(text)));
             return true;
         case kTypeFloat:
             storeValue<float>(at, toFloat(std::strtod(text, nullptr)));
             return true;
         case kTypeWord:
-            storeValue<std::uint16_t>(at, static_cast<std::uint16_t>(parseLong(text)));
+            storeValue<std::uint16_t>(at, static_cast<std::uint16_t>(parseLong32(text)));
             return true;
         case kTypeDouble:
             storeValue<double>(at, std::strtod(text, nullptr));
@@ -142,10 +113,10 @@ bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text)
             return true;
         }
         case kTypeUInt:
-            storeValue<std::uint32_t>(at, parseUnsigned(text));
+            storeValue<std::uint32_t>(at, parseUnsigned32(text));
             return true;
         default:
-            storeWord(d, parseLong(text));
+            storeWord(d, parseLong32(text));
             return true;
     }
 }
