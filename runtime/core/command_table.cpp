@@ -13,6 +13,8 @@ namespace {
 constexpr CommandRow kRows[] = {
     //  slot  handler               family
     CMD(  22, stmtEnd,              flow),
+    CMD(  23, stmtLabel,            flow),
+    CMD(  56, stmtLabel,            flow),     // the sub's entry line, same handler
 };
 
 #undef CMD

@@ -1,61 +1,22 @@
 // End-to-end checks of start-up: executables bound by the tool, run as child processes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/resource_container.h"
+#include "raw_image.h"
 #include "tools/basalt/binder.h"
 
 namespace {
 
+using basalt_test::Outcome;
+using basalt_test::runProgram;
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Outcome runProgram(const fs::path& program) {
-    Outcome o;
-    const std::string command = "'" + program.string() + "' 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[512];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) o.output.append(buffer, n);
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return o;
-}
-
-class StartUp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("basalt-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path bind(const std::vector<std::uint8_t>& image, const std::string& name) {
-        basalt_tool::BindRequest request;
-        request.runtime = runtime();
-        request.plainImage = image;
-        request.output = dir_ / name;
-        std::string error;
-        EXPECT_TRUE(basalt_tool::bindExecutable(request, error)) << error;
-        return request.output;
-    }
-    static fs::path runtime() { return fs::path(BASALT_BIN_DIR) / "basalt-runtime"; }
-
-    fs::path dir_;
-};
+using StartUp = basalt_test::RawImageTest;
 
 TEST_F(StartUp, WithoutAnImageExitsZeroSilently) {
     const Outcome o = runProgram(runtime());

@@ -7,5 +7,6 @@ class Interpreter;
 struct StatementRecord;
 
 bool stmtEnd(Interpreter& in, StatementRecord& record);
+bool stmtLabel(Interpreter& in, StatementRecord& record);
 
 }  // namespace basalt
