@@ -133,14 +133,25 @@ bool evaluateTruncated(Interpreter& in, const char* text, std::int64_t& value) {
     return true;
 }
 
-// One extent of a declaration: an expression when it starts like one, else an integer with automatic base.
-// Extents are bounded so that an ISTRING's extra byte and the product of three extents stay representable.
+// True when a text holds an operator (or a constant token), so that it must be evaluated.
+bool containsOperator(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (std::strchr("*+-<>|&=~^/(@%", *p) || static_cast<std::uint8_t>(*p) == kConstantTokenLead)
+            return true;
+    }
+    return false;
+}
+
+// One extent of a declaration: an expression when it starts like one or holds an operator (so that
+// "2*n" is not read as 2), else an integer with automatic base. Extents are bounded so that an ISTRING's
+// extra byte and the product of three extents stay representable.
 bool readExtent(Interpreter& in, char* text, std::int32_t& extent) {
     text = skipBlanks(text);
     const char first = text[0];
+    const auto lead = static_cast<std::uint8_t>(first);
     std::int64_t value = 0;
-    if (first == '(' || first == '@' || isAsciiLetter(first) ||
-        static_cast<std::uint8_t>(first) == kStatementTokenLead) {
+    if (first == '(' || first == '@' || isAsciiLetter(first) || lead == kStatementTokenLead ||
+        containsOperator(text)) {
         if (!evaluateTruncated(in, text, value)) return false;
     } else {
         value = readAutoBase(text);
@@ -197,18 +208,10 @@ bool nameMatches(const char* stored, const char* name, std::size_t length) {
     return stored[length] == '\0';
 }
 
-bool containsIndexOperator(const char* text) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (std::strchr("*+-<>|&=~^/(@%", *p) || static_cast<std::uint8_t>(*p) == kConstantTokenLead)
-            return true;
-    }
-    return false;
-}
-
 // One index of a reference: an expression, an integer with automatic base, or the name of an INT variable.
 bool readIndex(Interpreter& in, char* text, std::int64_t& index) {
     text = skipBlanks(text);
-    if (containsIndexOperator(text)) return evaluateTruncated(in, text, index);
+    if (containsOperator(text)) return evaluateTruncated(in, text, index);
     if (isDigit(text[0])) {
         index = readAutoBase(text);
         return true;

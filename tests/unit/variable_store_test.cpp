@@ -62,6 +62,7 @@ TEST_F(Store, DeclarationsSizeTheirStorage) {
         {"o[010]", kTypeWord, kTypeWord, 8, 0, 0, 8, 0, 0},
         {"b[2, 3, 4, 5]", kTypeDouble, kTypeDouble, 24, 0, 0, 2, 3, 4},
         {"q[ 2 ,3 ]", kTypeInt64, kTypeInt64, 6, 0, 0, 2, 3, 0},
+        {"e[4/1, 2*1]", kTypeInt, kTypeInt, 8, 0, 0, 4, 2, 0},
         {"n", kTypeInt, kTypeInt, 1, 0, 0, 0, 0, 0},
         {"p", kTypePointer, kTypePointer, 1, 0, 0, 0, 0, 0},
         {"win", kTypeWindow, kTypeWindow, 1, 0, 0, 0, 0, 0},
