@@ -1,6 +1,6 @@
 #include "values/variable_store.h"
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -268,7 +268,12 @@ bool selectElement(Interpreter& in, Variable& v, char* indexText) {
     }
     const std::int64_t offset = element * unit;
     v.data = v.base + offset;
-    if (isText && v.stride == 1) v.width = given == 1 ? 1 : static_cast<std::int32_t>(v.dims[0] - index[0]);
+    if (isText && v.stride == 1) {
+        // A tail never reaches past the block, whatever the extents claim.
+        const std::int64_t tail =
+            given == 1 ? 1 : std::min<std::int64_t>(v.dims[0] - index[0], limit - offset);
+        v.width = static_cast<std::int32_t>(tail);
+    }
     return true;
 }
 
@@ -291,7 +296,12 @@ Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Variable*& r
     if (v && dereference) v = v->target;
     if (!v) return Lookup::kNotFound;
 
-    if (v->typeCode == kTypeString && v->stride == 1) v->width = v->dims[0];
+    if (v->typeCode == kTypeString && v->stride == 1) {
+        // A previous character selection does not persist; the text spans its first extent (and never
+        // more than the block).
+        v->width = static_cast<std::int32_t>(
+            std::min<std::int64_t>(v->dims[0], static_cast<std::int64_t>(storageBytes(*v))));
+    }
     if (v->dimensioned) {
         if (!bracket) {
             v->data = v->base;

@@ -103,6 +103,23 @@ TEST_F(Store, RecordsWithoutStorage) {
     EXPECT_EQ(in.errorCode, kErrIndexRange);
 }
 
+TEST_F(Store, ExtentsThatClaimMoreThanTheBlockAreHeldToIt) {
+    // A shared text whose extents disagree with its block (as a by-reference record could): a lookup
+    // never addresses, nor gives a width that reaches, past the block.
+    Variable* s = declare("s", kTypeString);
+    ASSERT_NE(s, nullptr);
+    s->dims[0] = 1000;
+    s->dims[1] = 2;
+    ASSERT_EQ(find("s"), s);
+    EXPECT_EQ(s->width, 255);
+    ASSERT_EQ(find("s[250, 0]"), s);
+    EXPECT_EQ(s->width, 5);
+    EXPECT_EQ(find("s[300]"), nullptr);
+    EXPECT_EQ(in.errorCode, kErrIndexRange);
+    EXPECT_EQ(find("s[0, 1]"), nullptr);
+    EXPECT_EQ(in.errorCode, kErrIndexRange);
+}
+
 TEST_F(Store, FailedDeclarationsLeaveTheChainAlone) {
     struct Case {
         const char* text;
