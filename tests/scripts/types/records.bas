@@ -5,7 +5,7 @@ ENDTYPE
 TYPE Line
     DEF a:Point
     DEF b:Point
-    DEF label:STRING
+    DEF title:STRING
 END TYPE
 DEF p:Point
 p.x = 3
@@ -14,8 +14,8 @@ PRINT p.x, p.y
 DEF ln:Line
 ln.a.x = 1
 ln.b.y = 2
-ln.label = "diagonal"
-PRINT ln.a.x, ln.b.y, ln.label
+ln.title = "diagonal"
+PRINT ln.a.x, ln.b.y, ln.title
 DEF pts[3]:Point
 pts[2].x = 20
 pts[1].x = 10
