@@ -135,6 +135,9 @@ bool Interpreter::run() {
         ++currentLine;
         if (currentLine >= lineCount || errorCode != 0) stop = true;
     }
+    // END inside a sub that an expression called unwinds the statements around the call like an error,
+    // but the run has ended normally.
+    if (errorCode == kErrStopRun) errorCode = 0;
     const bool result = errorCode == 0;
     reportError();
     return result;

@@ -248,7 +248,7 @@ bool runCall(Interpreter& in, const char* name, const unsigned char* args, const
     if (!record) return fail(in, kErrOutOfMemory);
     consumed = buildCallRecord(in, name, args, partials, *record);
     if (consumed == 0 && in.errorCode != 0) return false;
-    if (!dispatch(in, *record)) return fail(in, kErrBadArgument);
+    if (!dispatch(in, *record)) return fail(in, kErrStopRun);
     if (in.errorCode != 0) return false;
     return readStatementResult(in, record->resultType, out);
 }
@@ -738,7 +738,7 @@ double finishReference(Interpreter& in, const Operand& r) {
         std::snprintf(line, sizeof line, "%s", text);
         if (parseLine(in, *record, line)) return 0.0;
         if (!dispatch(in, *record)) {
-            fail(in, kErrBadArgument);
+            fail(in, kErrStopRun);
             return 0.0;
         }
         if (in.errorCode != 0 || !readStatementResult(in, record->resultType, value)) return 0.0;
