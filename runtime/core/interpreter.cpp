@@ -196,6 +196,8 @@ void Interpreter::reset(const char* message) {
     lines.reset();
     lineNumbers.reset();
 
+    if (anonymous.next) releaseVariables(anonymous.next, false);
+    anonymous.next = nullptr;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
     systemString = systemInt = systemFloat = systemDouble = systemPointer = systemInt64 = nullptr;

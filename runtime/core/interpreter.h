@@ -88,6 +88,9 @@ public:
     Variable DECIMAL_PREC;
     Variable SYSTEM_STDIN0;
     Variable SYSTEM_STDOUT0;
+    // Head of the chain of anonymous variables made by NEW. No lookup searches it; it lets DISPOSE unlink a
+    // variable like any other, and `reset` release the ones never disposed.
+    Variable anonymous;
 
     UserType* userTypes = nullptr;
     std::unique_ptr<char[]> outputBuffer;

@@ -161,8 +161,8 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
 }
 
 // NEW(TYPE, count) -> POINTER
-// Creates an anonymous variable ("temp", an array when count > 1) that belongs to no chain; SYSTEM_POINTER0
-// refers to it until DISPOSE deletes it.
+// Creates an anonymous variable ("temp", an array when count > 1) that no lookup finds; SYSTEM_POINTER0
+// refers to it until DISPOSE deletes it (or the run ends).
 bool stmtNew(Interpreter& in, StatementRecord& record) {
     if (record.argc != 2) return fail(in, kErrWrongArgCount);
     char typeName[kArgumentCapacity];
@@ -212,8 +212,12 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
         record.resultType = kTypePointer;
         return true;
     }
-    created->prev = nullptr;
+    // The variable leaves the private chain for the Interpreter's chain of anonymous variables.
     head.next = nullptr;
+    Variable* last = &in.anonymous;
+    while (last->next) last = last->next;
+    last->next = created;
+    created->prev = last;
     storeValue<std::uint8_t*>(in.systemPointer->data, created->data);
     in.systemPointer->target = created;
     record.resultType = kTypePointer;
