@@ -15,6 +15,10 @@
 
 namespace basalt::platform {
 
+// Readies the process's standard streams before the run: the bytes a script prints reach standard output
+// unchanged (no LF becomes CR LF), so output is the same on every build. Called once, first thing.
+void prepareStandardStreams();
+
 // The directory separator that ends the executable's directory ("/" or "\").
 char pathSeparator();
 

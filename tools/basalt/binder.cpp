@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/image_format.h"
+#include "tools/basalt/pe_resources.h"
 
 namespace basalt_tool {
 
@@ -56,14 +57,36 @@ bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& er
     return true;
 }
 
+namespace {
+
+// The executable's bytes with `resources` bound in: real resources for a Windows run-time, the appended
+// container for a Linux one. A container or resource section from an earlier binding is replaced.
+bool bindResources(std::vector<std::uint8_t>& host, const std::vector<basalt::image::Resource>& resources,
+                   std::string& error) {
+    if (pe::looksLikePe(host)) {
+        if (pe::writeResources(host, resources, error)) return true;
+        error = "cannot bind into the Windows run-time: " + error;
+        return false;
+    }
+    const basalt::image::MemorySource hostSource(host);
+    host.resize(basalt::image::containerStart(hostSource));
+    const auto container = basalt::image::encodeContainer(resources, host.size());
+    if (!container) {
+        error = "too many resources or a resource name that is too long";
+        return false;
+    }
+    host.insert(host.end(), container->begin(), container->end());
+    return true;
+}
+
+}  // namespace
+
 bool bindExecutable(const BindRequest& request, std::string& error) {
     std::vector<std::uint8_t> host;
     if (!readWholeFile(request.runtime, host, error)) {
         error = "the run-time is missing: " + error;
         return false;
     }
-    const basalt::image::MemorySource hostSource(host);
-    host.resize(basalt::image::containerStart(hostSource));
 
     std::array<std::uint8_t, basalt::image::kKeyLength> key{};
     basalt::image::buildImageKey(key);
@@ -78,11 +101,7 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
         }
         resources.push_back(extra);
     }
-    const auto container = basalt::image::encodeContainer(resources, host.size());
-    if (!container) {
-        error = "too many resources or a resource name that is too long";
-        return false;
-    }
+    if (!bindResources(host, resources, error)) return false;
 
     const fs::path temporary = request.output.string() + ".partial";
     {
@@ -92,7 +111,6 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
             return false;
         }
         out.write(reinterpret_cast<const char*>(host.data()), static_cast<std::streamsize>(host.size()));
-        out.write(reinterpret_cast<const char*>(container->data()), static_cast<std::streamsize>(container->size()));
         out.close();
         if (!out) {
             std::error_code ignored;

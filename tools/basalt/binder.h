@@ -1,8 +1,10 @@
 // The binder: makes an executable from a copy of the run-time and a program image.
 //
-// The plain image bytes are scrambled with the shared key and appended, with any extra resources, as a
-// resource container (common/resource_container.h) to a copy of basalt-runtime. A container the run-time
-// copy may already carry is dropped first, so binding is repeatable.
+// The plain image bytes are scrambled with the shared key and bound, with any extra resources, into a copy
+// of basalt-runtime. A Linux run-time gets them appended as a resource container
+// (common/resource_container.h); a Windows run-time (a PE file, "MZ" at its start) gets them as real
+// resources in a resource section (pe_resources.h). Resources of an earlier binding are replaced, so
+// binding is repeatable.
 #pragma once
 
 #include <cstdint>

@@ -52,6 +52,9 @@ class FileSource : public image::ByteSource {
 
 }  // namespace
 
+// Linux streams pass bytes unchanged already.
+void prepareStandardStreams() {}
+
 char pathSeparator() {
     return '/';
 }
