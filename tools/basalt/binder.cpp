@@ -27,10 +27,25 @@ bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::
     return true;
 }
 
-fs::path defaultRuntimePath() {
+bool parseTarget(const std::string& text, Target& target) {
+    if (text == "native") {
+        target = Target::native;
+    } else if (text == "win32") {
+        target = Target::win32;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+fs::path defaultRuntimePath(Target target) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::path(".") : self.parent_path()) / "basalt-runtime";
+    const fs::path toolDirectory = ec ? fs::path(".") : self.parent_path();
+    if (target == Target::native) return toolDirectory / "basalt-runtime";
+    const fs::path beside = toolDirectory / "basalt-runtime.exe";
+    if (fs::exists(beside, ec)) return beside;
+    return toolDirectory.parent_path().parent_path() / "build-win32" / "bin" / "basalt-runtime.exe";
 }
 
 bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& error) {
@@ -39,7 +54,8 @@ bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& er
         return false;
     }
     bool numeric = true;
-    for (char c : text) numeric = numeric && c >= '0' && c <= '9';
+    for (char c : text)
+        numeric = numeric && c >= '0' && c <= '9';
     if (numeric) {
         const unsigned long value = text.size() <= 5 ? std::stoul(text) : 65536;
         if (value > 65535) {
@@ -121,8 +137,8 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
     }
     std::error_code ec;
     fs::permissions(temporary,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                        fs::perms::others_exec,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
                     ec);
     if (!ec) fs::rename(temporary, request.output, ec);
     if (ec) {
