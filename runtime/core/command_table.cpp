@@ -4,6 +4,10 @@
 #include "core/interpreter.h"
 #include "statements/core/flow.h"
 #include "statements/core/print.h"
+#include "statements/system/clock_and_queries.h"
+#include "statements/system/formatting.h"
+#include "statements/system/numeric.h"
+#include "statements/system/text.h"
 
 namespace basalt {
 namespace {
@@ -15,6 +19,55 @@ constexpr CommandRow kRows[] = {
     //  slot  handler               family
     CMD(   0, stmtPrint,            print),
     CMD(  22, stmtEnd,              flow),
+    CMD(  37, stmtSetDecimals,      formatting),
+    CMD(  53, stmtHexText,          formatting),
+    CMD(  61, stmtMid,              text),
+    CMD(  62, stmtLeft,             text),
+    CMD(  63, stmtRight,            text),
+    CMD(  64, stmtConcat,           text),
+    CMD(  65, stmtLength,           text),
+    CMD(  68, stmtAsc,              text),
+    CMD(  69, stmtChr,              text),
+    CMD(  70, stmtDate,             clock_and_queries),
+    CMD(  71, stmtTime,             clock_and_queries),
+    CMD(  72, stmtTimer,            clock_and_queries),
+    CMD(  73, stmtVal,              text),
+    CMD(  80, stmtNumberToText,     formatting),
+    CMD(  81, stmtRepeatChar,       text),
+    CMD(  82, stmtSpaces,           text),
+    CMD(  84, stmtTrimLeft,         text),
+    CMD(  85, stmtTrimRight,        text),
+    CMD(  87, stmtInstr,            text),
+    CMD(  95, stmtSin,              numeric),
+    CMD(  96, stmtCos,              numeric),
+    CMD(  97, stmtTan,              numeric),
+    CMD(  98, stmtAsin,             numeric),
+    CMD(  99, stmtAcos,             numeric),
+    CMD( 100, stmtAtan,             numeric),
+    CMD( 101, stmtAbs,              numeric),
+    CMD( 102, stmtCeil,             numeric),
+    CMD( 103, stmtFloor,            numeric),
+    CMD( 104, stmtSqrt,             numeric),
+    CMD( 105, stmtExp,              numeric),
+    CMD( 106, stmtRandom,           numeric),
+    CMD( 107, stmtTruncate,         numeric),
+    CMD( 108, stmtSinh,             numeric),
+    CMD( 109, stmtCosh,             numeric),
+    CMD( 110, stmtTanh,             numeric),
+    CMD( 111, stmtLog,              numeric),
+    CMD( 112, stmtLog10,            numeric),
+    CMD( 113, stmtSign,             numeric),
+    CMD( 121, stmtUpper,            text),
+    CMD( 122, stmtLower,            text),
+    CMD( 154, stmtBitNot,           numeric),
+    CMD( 155, stmtSetNamedValue,    clock_and_queries),
+    CMD( 171, stmtAppDir,           clock_and_queries),
+    CMD( 204, stmtOverwrite,        text),
+    CMD( 213, stmtPointerTargetType, clock_and_queries),
+    CMD( 214, stmtIsArray,          clock_and_queries),
+    CMD( 215, stmtFormatNumber,     formatting),
+    CMD( 223, stmtReservedZero,     clock_and_queries),
+    CMD( 243, stmtSetImplicitDeclare, clock_and_queries),
 };
 
 #undef CMD

@@ -5,7 +5,9 @@
 // Windows; the build compiles exactly one of the two. Nothing else in the run-time includes a system header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,5 +35,31 @@ int showMessageBox(const char* text, const char* caption, std::uint32_t style);
 
 // Seconds since the epoch, from the calendar clock.
 std::uint64_t calendarSeconds();
+
+// A calendar date and time of day: month 1 to 12, day 1 to 31, weekday 0 (Sunday) to 6, hour 0 to 23.
+struct DateTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int weekday = 4;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// The current local date and time.
+DateTime localDateTime();
+
+// Writes `date` formatted by a date picture into `out` (`capacity` bytes, the NUL included). The picture
+// language: d, dd (day without and with a leading zero), ddd, dddd (abbreviated and full weekday name), M,
+// MM, MMM, MMMM (the same for the month), y (year of the century without a leading zero), yy (with it), yyyy
+// (the full year), g, gg (the era), text in single quotes as it stands ('' gives one quote), every other
+// character as it stands. Names are the system's (English where the system has no language of its own). A
+// null picture gives the short date form. False, with `out` empty, when the result does not fit.
+bool formatDatePicture(const char* picture, const DateTime& date, char* out, std::size_t capacity);
+
+// Byte size of the file behind an open stream, output not yet written included; -1 when the stream has no
+// size (a console, a pipe).
+std::int64_t openFileSize(std::FILE* stream);
 
 }  // namespace basalt::platform

@@ -78,6 +78,15 @@ int showMessageBox(const char* text, const char* caption, std::uint32_t) {
     return 1;
 }
 
+std::int64_t openFileSize(std::FILE* stream) {
+    if (!stream) return -1;
+    std::fflush(stream);
+    struct stat st {};
+    const int fd = ::fileno(stream);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 std::uint64_t calendarSeconds() {
     const time_t now = ::time(nullptr);
     return now < 0 ? 0 : static_cast<std::uint64_t>(now);
