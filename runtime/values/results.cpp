@@ -32,7 +32,14 @@ TextResultStorage textResultStorage(Interpreter& in) {
 
 void commitTextResult(Interpreter& in, StatementRecord& record, std::size_t length) {
     const TextResultStorage out = textResultStorage(in);
-    if (out.data) out.data[length < out.maxLength ? length : out.maxLength] = '\0';
+    if (out.data) {
+        out.data[length < out.maxLength ? length : out.maxLength] = '\0';
+        // Readers take the result through the cursor: point it at the whole text again, whatever character
+        // an indexed reference selected last.
+        Variable* v = in.systemString;
+        v->data = reinterpret_cast<std::uint8_t*>(out.data);
+        if (v->base) v->width = v->dims[0];
+    }
     record.resultType = kTypeString;
 }
 

@@ -208,6 +208,15 @@ TEST_F(TextFunctions, OverwriteChangesTheVariableInPlace) {
     EXPECT_EQ(in.errorCode, kErrWrongArgCount);
 }
 
+// A script may have selected one character of SYSTEM_STRING0 by index; a new result is read whole again.
+TEST_F(TextFunctions, ResultsResetTheCursorOfSystemString0) {
+    ASSERT_TRUE(call(stmtSpaces, {num("5")}));
+    in.systemString->data = in.systemString->base + 3;
+    in.systemString->width = 1;
+    ASSERT_TRUE(call(stmtLeft, {str("abc"), num("2")}));
+    EXPECT_EQ(variableText(*in.systemString), "ab");
+}
+
 // An expression argument leaves its text in SYSTEM_STRING0, which the next argument's expression reuses: the
 // first text must survive that, and a result may be built from a text that already lies there.
 TEST_F(TextFunctions, TextsFromExpressionsSurviveLaterArguments) {
