@@ -20,6 +20,25 @@ std::string directoryOf(const std::string& path, char separator) {
     return cut == std::string::npos ? path : path.substr(0, cut + 1);
 }
 
+// Sub calls nest on the host stack, one nested line loop per active call; the control stack allows about
+// 2,000 of them. The run gets a stack big enough that the control stack, not the host stack, is the limit.
+constexpr std::size_t kRunStackBytes = sizeof(void*) >= 8 ? (std::size_t{1} << 30) : (std::size_t{256} << 20);
+
+struct Run {
+    char* programText;
+    std::string directory;
+};
+
+void runProgram(void* raw) {
+    auto* run = static_cast<Run*>(raw);
+    auto interpreter = std::make_unique<Interpreter>();
+    interpreter->programText = run->programText;
+    if (interpreter->initialise()) {
+        interpreter->exeDir.assign(run->directory.c_str());
+        interpreter->run();
+    }
+}
+
 }  // namespace
 
 int startUp() {
@@ -40,14 +59,8 @@ int startUp() {
     image.reset();
     image::unscrambleImage(reinterpret_cast<std::uint8_t*>(programText.get()), size, key);
 
-    {
-        auto interpreter = std::make_unique<Interpreter>();
-        interpreter->programText = programText.get();
-        if (interpreter->initialise()) {
-            interpreter->exeDir.assign(directoryOf(path, platform::pathSeparator()).c_str());
-            interpreter->run();
-        }
-    }
+    Run run{programText.get(), directoryOf(path, platform::pathSeparator())};
+    platform::runWithStack(kRunStackBytes, runProgram, &run);
     return 0;
 }
 

@@ -36,6 +36,19 @@ int showMessageBox(const char* text, const char* caption, std::uint32_t style);
 // Seconds since the epoch, from the calendar clock.
 std::uint64_t calendarSeconds();
 
+// Runs `body` on a thread whose stack holds `stackBytes`, and waits for it. Sub calls nest on the host stack,
+// so the run gets a stack large enough for the deepest nesting the control stack allows. Falls back to the
+// calling thread when no such thread can be made.
+void runWithStack(std::size_t stackBytes, void (*body)(void*), void* context);
+
+// True when the shared library of that name can be loaded (it is loaded and released again).
+bool libraryExists(const char* name);
+
+// A key pressed on the console, without waiting: the character (0 for keys without one), or the key's
+// virtual-key code when `virtualKey` is set. 0 when no key is pending or standard input is not a terminal,
+// in which case nothing is consumed. Pending keys after the first are discarded.
+int pollKey(bool virtualKey);
+
 // A calendar date and time of day: month 1 to 12, day 1 to 31, weekday 0 (Sunday) to 6, hour 0 to 23.
 struct DateTime {
     int year = 1970;

@@ -6,8 +6,10 @@
 // value, the most negative one, as the processor's own conversion gives.
 #pragma once
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace basalt {
 
@@ -30,6 +32,37 @@ inline float toFloat(double value) {
     if (std::isfinite(value) && std::fabs(value) > 3.4028234663852886e38)
         return value > 0 ? INFINITY : -INFINITY;
     return static_cast<float>(value);
+}
+
+// A signed long integer read from text with automatic base ("0x" hexadecimal, a leading 0 octal), clamped to
+// the 32-bit range as the C library's long conversion does on a 32-bit system.
+inline std::int32_t parseLong32(const char* text) {
+    errno = 0;
+    const long long v = std::strtoll(text, nullptr, 0);
+    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v));
+}
+
+// An unsigned long read from text with automatic base, saturating at 32 bits.
+inline std::uint32_t parseUnsigned32(const char* text) {
+    errno = 0;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    const bool negative = *text == '-';
+    const unsigned long long v = std::strtoull(text, nullptr, 0);
+    if (errno == ERANGE || v > 0xFFFFFFFFull) return negative ? 1u : 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Decimal digits after optional white space and sign, accumulated in 64 bits with wrap-around.
+inline std::int64_t parseDecimal64(const char* text) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    std::uint64_t value = 0;
+    while (*text >= '0' && *text <= '9')
+        value = value * 10 + static_cast<std::uint64_t>(*text++ - '0');
+    return static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 }  // namespace basalt

@@ -1,17 +1,298 @@
 // Flow of control. A handler that jumps sets currentLine to the line before the one to run next; the run
-// loop adds one after every line.
+// loop adds one after every line. Open WHILE and DO loops, SELECT blocks and sub calls keep frames on the
+// control stack (a line index under a marker); a FOR loop keeps its state in its counter variable: `width`
+// is the FOR line, `stride` the limit and `extra` the step (0 when no loop is active).
+//
+// Labels are LABEL_0 variables whose width holds the index of the label's own line. The pre-pass declares
+// every label before the first line runs, so a jump can reach a label further down; a label line that runs
+// declares its label again, which changes nothing.
 #include "statements/core/flow.h"
+
+#include <cstring>
 
 #include "core/error_codes.h"
 #include "core/interpreter.h"
+#include "core/line_table.h"
+#include "statements/core/block_scan.h"
+#include "values/arguments.h"
+#include "values/evaluator.h"
+#include "values/text_helpers.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
 
 namespace basalt {
+namespace {
+
+constexpr int kSlotFor = 2;
+constexpr int kSlotWhile = 4;
+constexpr int kSlotWend = 5;
+constexpr int kSlotDo = 78;
+constexpr int kSlotUntil = 79;
+
+bool fail(Interpreter& in, std::uint8_t code) {
+    if (in.errorCode == 0) in.errorCode = code;
+    return false;
+}
+
+bool isMarker(std::int32_t entry) {
+    return entry >= kFrameCall;
+}
+
+// Leaves a RETURN value in the result variable of its type and names it in the record.
+void storeReturnValue(Interpreter& in, const ArgValue& value, StatementRecord& record) {
+    switch (value.valueType) {
+        case kTypeString: {
+            Variable* s = in.systemString;
+            if (!s || !s->base || s->count == 0) return;
+            const char* text = value.text ? value.text : "";
+            const std::size_t n = value.variable ? variableText(*value.variable).size() : std::strlen(text);
+            const std::size_t length = n < s->count - 1 ? n : s->count - 1;
+            std::memmove(s->base, text, length);
+            s->base[length] = 0;
+            record.resultType = kTypeString;
+            break;
+        }
+        case kTypeChar:
+        case kTypeInt:
+        case kTypeWord:
+        case kTypeUInt:
+            storeValue<std::int32_t>(in.systemInt->data, value.asInt);
+            record.resultType = kTypeInt;
+            break;
+        case kTypeFloat:
+            storeValue<float>(in.systemFloat->data, value.asFloat);
+            record.resultType = kTypeFloat;
+            break;
+        case kTypeDouble:
+            storeValue<double>(in.systemDouble->data, value.asDouble);
+            record.resultType = kTypeDouble;
+            break;
+        case kTypePointer:
+            storeValue<std::uint64_t>(in.systemPointer->data, 0);
+            std::memcpy(in.systemPointer->data, value.dataAddress, kWordSize);
+            in.systemPointer->target = value.variable ? value.variable->target : nullptr;
+            record.resultType = kTypePointer;
+            break;
+        case kTypeInt64:
+        case kTypeUInt64:
+            storeValue<std::int64_t>(in.systemInt64->data, value.asInt64);
+            record.resultType = value.valueType;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
 
 // END
 // Stops the run normally. END takes no arguments.
 bool stmtEnd(Interpreter& in, StatementRecord& record) {
     if (record.argc != 0) in.errorCode = kErrBadArgument;
     return false;
+}
+
+// LABEL name
+// SUB name(parameters)          (the sub's entry line)
+// Declares name as a label of this line unless it is one already. The name ends at the first blank or "(";
+// a name that belongs to a variable of another type is error 1.
+bool stmtLabel(Interpreter& in, StatementRecord& record) {
+    const char* text = record.argc == 1 ? skipBlanks(record.restText) : nullptr;
+    const std::size_t length = text ? std::strcspn(text, " \t(") : 0;
+    if (length == 0 || length >= static_cast<std::size_t>(kArgumentCapacity)) {
+        in.errorCode = kErrBadArgument;
+        return false;
+    }
+    char name[kArgumentCapacity];
+    std::memcpy(name, text, length);
+    name[length] = '\0';
+
+    const Variable* found = resolveVariable(in, name, nullptr, false);
+    if (found) {
+        if (found->typeCode == kTypeLabel) return true;
+        in.errorCode = kErrBadArgument;
+        return false;
+    }
+    if (in.errorCode != kErrUnknownName) return false;
+    in.errorCode = kErrNone;
+    Variable* label = createVariable(in, name, kTypeLabel, 0);
+    if (!label) return false;
+    label->width = static_cast<std::int32_t>(in.currentLine);
+    return true;
+}
+
+// GOTO label | GOTO $textVariable
+// Jumps to the line after the label. SELECT blocks open on top of the stack are left; loop and call frames
+// stay.
+bool stmtGoto(Interpreter& in, StatementRecord& record) {
+    if (record.argc == 0) return fail(in, kErrBadArgument);
+    char name[kArgumentCapacity];
+    const char* text = record.args[0];
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text == '$') {
+        char reference[kArgumentCapacity];
+        std::snprintf(reference, sizeof reference, "%s", text + 1);
+        Variable* holder = resolveVariable(in, reference, nullptr, true);
+        if (!holder) return fail(in, kErrUnknownName);
+        const std::string_view label =
+            holder->typeCode == kTypeString ? variableText(*holder) : std::string_view{};
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(label.size()),
+                      label.data() ? label.data() : "");
+    } else {
+        std::snprintf(name, sizeof name, "%s", text);
+    }
+    Variable* label = resolveVariable(in, name, nullptr, false);
+    if (!label) {
+        in.errorCode = kErrLabelNotFound;
+        return false;
+    }
+    if (label->typeCode != kTypeLabel) return fail(in, kErrWrongType);
+    in.currentLine = static_cast<std::uint32_t>(label->width);
+
+    while (in.controlTop > 0) {
+        const std::int32_t entry = in.popControl();
+        if (entry != kFrameSelect) {
+            in.pushControl(entry);
+            break;
+        }
+        in.popControl();
+    }
+    return true;
+}
+
+// RETURN [value]
+// Leaves the current sub call, dropping the frames of loops and SELECT blocks the sub left open. A value goes
+// into the result variable of its type, so a call inside an expression yields it.
+bool stmtReturn(Interpreter& in, StatementRecord& record) {
+    std::int32_t entry = 0;
+    do {
+        entry = in.popControl();
+        if (entry != kFrameCall) in.popControl();
+    } while (isMarker(entry) && entry != kFrameCall);
+    if (entry != kFrameCall) return fail(in, kErrReturnWithoutCall);
+    in.currentLine = static_cast<std::uint32_t>(in.popControl());
+    if (record.argc > 0) {
+        ArgValue value;
+        if (!getArgument(in, value, record, 0, kWantAny)) return false;
+        storeReturnValue(in, value, record);
+    }
+    return true;
+}
+
+// FOR counter, start, end [, step]
+// The body always runs at least once; the counter variable is created as an INT when it does not exist.
+bool stmtFor(Interpreter& in, StatementRecord& record) {
+    if (record.argc == 0) return fail(in, kErrWrongArgCount);
+    char name[kArgumentCapacity];
+    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    Variable* counter = resolveVariable(in, name, nullptr, false);
+    if (!counter) {
+        if (in.errorCode == kErrIndexRange) return false;
+        in.errorCode = 0;
+        std::snprintf(name, sizeof name, "%s", record.args[0]);
+        char* start = name;
+        while (*start == ' ' || *start == '\t')
+            ++start;
+        counter = createVariable(in, start, kTypeInt, 1);
+        if (!counter) return false;
+        in.errorCode = 0;
+    }
+    if (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt) return fail(in, kErrIntegerExpected);
+    std::uint8_t* const value = counter->data;
+
+    ArgValue start;
+    if (!getArgument(in, start, record, 1, kWantNumeric)) return false;
+    storeValue<std::int32_t>(value, start.asInt);
+    counter->width = static_cast<std::int32_t>(in.currentLine);
+    ArgValue limit;
+    if (!getArgument(in, limit, record, 2, kWantNumeric)) return false;
+    counter->stride = limit.asInt;
+    counter->extra = 1;
+    if (record.argc == 4) {
+        ArgValue step;
+        if (!getArgument(in, step, record, 3, kWantNumeric)) return false;
+        counter->extra = step.asInt;
+    }
+    return true;
+}
+
+// NEXT counter
+// Steps the counter with 32-bit wrap-around and repeats the body until the limit is passed.
+bool stmtNext(Interpreter& in, StatementRecord& record) {
+    if (record.argc == 0) return fail(in, kErrBadArgument);
+    char name[kArgumentCapacity];
+    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    Variable* counter = resolveVariable(in, name, nullptr, false);
+    if (!counter) return fail(in, kErrUnknownName);
+    if (counter->extra == 0 || (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)) {
+        return fail(in, kErrWrongType);
+    }
+    const std::int32_t step = counter->extra;
+    const auto next =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(loadValue<std::int32_t>(counter->data)) +
+                                  static_cast<std::uint32_t>(step));
+    storeValue<std::int32_t>(counter->data, next);
+    const bool finished = (step > 0 && next > counter->stride) || (step < 0 && next < counter->stride);
+    if (finished) {
+        counter->extra = counter->stride = counter->width = 0;
+    } else {
+        in.currentLine = static_cast<std::uint32_t>(counter->width);
+    }
+    return true;
+}
+
+// WHILE condition
+// Runs the body while the condition is non-zero; a false condition continues after the matching WEND.
+bool stmtWhile(Interpreter& in, StatementRecord& record) {
+    const auto wend = findBlockEnd(in, in.currentLine, kSlotWhile, kSlotWend);
+    if (!wend) return fail(in, kErrWhileWithoutWend);
+    const double condition = evaluateExpression(in, record.argc > 0 ? record.args[0] : "");
+    if (in.errorCode != 0) return false;
+    if (condition == 0.0) {
+        in.currentLine = *wend;
+        return true;
+    }
+    if (!in.pushControl(static_cast<std::int32_t>(in.currentLine) - 1) || !in.pushControl(kFrameWhile)) {
+        return fail(in, kErrStackFull);
+    }
+    return true;
+}
+
+// WEND
+bool stmtWend(Interpreter& in, StatementRecord&) {
+    if (in.popControl() != kFrameWhile) return fail(in, kErrWendWithoutWhile);
+    in.currentLine = static_cast<std::uint32_t>(in.popControl());
+    return true;
+}
+
+// DO
+bool stmtDo(Interpreter& in, StatementRecord& record) {
+    if (!findBlockEnd(in, in.currentLine, kSlotDo, kSlotUntil)) return fail(in, kErrDoWithoutUntil);
+    if (record.argc != 0) return fail(in, kErrBadArgument);
+    if (!in.pushControl(static_cast<std::int32_t>(in.currentLine) - 1) || !in.pushControl(kFrameDo)) {
+        return fail(in, kErrStackFull);
+    }
+    return true;
+}
+
+// UNTIL [condition]
+// Without a condition the loop ends after one pass.
+bool stmtUntil(Interpreter& in, StatementRecord& record) {
+    std::int32_t condition = 1;
+    bool resolved = true;
+    if (record.argc == 1) {
+        ArgValue value;
+        resolved = getArgument(in, value, record, 0, kWantNumeric);
+        if (resolved) condition = value.asInt;
+    }
+    const std::int32_t marker = in.popControl();
+    const std::int32_t payload = in.popControl();
+    if (marker != kFrameDo) return fail(in, kErrUntilWithoutDo);
+    if (!resolved) return false;
+    if (condition == 0) in.currentLine = static_cast<std::uint32_t>(payload);
+    return true;
 }
 
 }  // namespace basalt

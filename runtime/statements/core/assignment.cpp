@@ -1,0 +1,418 @@
+// Assignment stores each value into the target by the value's kind as the parser classified it: a number
+// literal and a text literal are read as text, a single variable is converted by a fixed matrix of source
+// and target types, and only an expression is evaluated. Combinations the matrix does not list fail with
+// error 11. Several values (a raw assignment record with more arguments) fill consecutive array elements.
+//
+// The target's element address is taken once, before any value is read: reading a value may look up the
+// same variable again (a[1] = a[2]) and move its cursor.
+#include "statements/core/assignment.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/error_codes.h"
+#include "core/interpreter.h"
+#include "values/conversions.h"
+#include "values/evaluator.h"
+#include "values/record_image.h"
+#include "values/text_helpers.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+namespace {
+
+bool fail(Interpreter& in, std::uint8_t code) {
+    if (in.errorCode == 0) in.errorCode = code;
+    return false;
+}
+
+// Where one value goes: the element's address and, for texts, the bytes available there (NUL included).
+struct Destination {
+    Variable& variable;
+    std::uint8_t* at;
+    std::size_t textCapacity;
+};
+
+bool isArray(const Variable& v) {
+    if (v.typeCode == kTypeString) return v.stride > 1 || v.dims[1] > 0;
+    return v.dimensioned;
+}
+
+std::uint8_t* storageEnd(const Variable& v) {
+    if (!v.dimensioned || !v.base) return nullptr;
+    return v.base + static_cast<std::size_t>(v.count) *
+                        (v.typeCode == kTypeString ? 1 : typeInfo(v.typeCode).elementSize);
+}
+
+// Bytes between two elements of the target.
+std::size_t elementStep(const Variable& v) {
+    if (v.typeCode == kTypeString) return static_cast<std::size_t>(v.stride > 1 ? v.stride : v.dims[0]);
+    return typeInfo(v.typeCode).elementSize;
+}
+
+// Writes a number as the variable's data word: 32 bits, or the native word for handle-like types.
+void storeWord(const Destination& d, std::int64_t value) {
+    if (typeInfo(d.variable.typeCode).elementSize == 8) {
+        storeValue<std::int64_t>(d.at, value);
+    } else {
+        storeValue<std::int32_t>(d.at, lowInt32(value));
+    }
+}
+
+// Copies a text into a STRING element, bounded by the element. A one-character selection replaces exactly
+// that character; the last byte of a string's storage holds its terminator and is never replaced.
+bool storeText(Interpreter& in, const Destination& d, const char* text, std::size_t length) {
+    Variable& v = d.variable;
+    if (d.textCapacity == 0) return fail(in, kErrIndexRange);
+    if (v.width == 1 && d.at == v.data && v.stride == 1) {
+        std::uint8_t* end = storageEnd(v);
+        if (end && d.at + 1 >= end) return fail(in, kErrIndexRange);
+        if (v.dims[0] > 0 && v.base && (d.at - v.base + 1) % v.dims[0] == 0) return fail(in, kErrIndexRange);
+        if (length > 0) *d.at = static_cast<std::uint8_t>(text[0]);
+        return true;
+    }
+    const std::size_t n = length < d.textCapacity - 1 ? length : d.textCapacity - 1;
+    std::memmove(d.at, text, n);
+    d.at[n] = 0;
+    return true;
+}
+
+bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text) {
+    std::uint8_t* at = d.at;
+    switch (d.variable.typeCode) {
+        case kTypeString:
+        case kTypeLabel:
+        case kTypeUser:
+            return fail(in, kErrCannotAssign);
+        case kTypeChar:
+            storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(parseLong32(text)));
+            return true;
+        case kTypeFloat:
+            storeValue<float>(at, toFloat(std::strtod(text, nullptr)));
+            return true;
+        case kTypeWord:
+            storeValue<std::uint16_t>(at, static_cast<std::uint16_t>(parseLong32(text)));
+            return true;
+        case kTypeDouble:
+            storeValue<double>(at, std::strtod(text, nullptr));
+            return true;
+        case kTypeInt64:
+        case kTypeUInt64: {
+            const char* t = text;
+            while (*t == ' ' || *t == '\t')
+                ++t;
+            if (t[0] != '\0' && t[1] == 'x') {
+                const double v = evaluateExpression(in, t);
+                if (in.errorCode != 0) return false;
+                storeValue<std::int64_t>(at, truncToInt64(v));
+            } else {
+                storeValue<std::int64_t>(at, parseDecimal64(t));
+            }
+            return true;
+        }
+        case kTypeUInt:
+            storeValue<std::uint32_t>(at, parseUnsigned32(text));
+            return true;
+        default:
+            storeWord(d, parseLong32(text));
+            return true;
+    }
+}
+
+bool storeTextLiteral(Interpreter& in, const Destination& d, char* text) {
+    char* open = std::strchr(text, '"');
+    char* close = std::strrchr(text, '"');
+    if (!open || close == open) return fail(in, kErrBadArgument);
+    if (d.variable.typeCode == kTypeString)
+        return storeText(in, d, open + 1, static_cast<std::size_t>(close - open - 1));
+    if (d.variable.typeCode == kTypeChar) {
+        storeValue<std::uint8_t>(d.at, static_cast<std::uint8_t>(open[1] == '"' ? 0 : open[1]));
+        return true;
+    }
+    return fail(in, kErrCannotAssign);
+}
+
+// The value of a numeric source variable in the three forms the matrix converts from.
+struct SourceNumber {
+    bool isReal = false;
+    double real = 0.0;
+    std::int64_t integer = 0;  // CHAR, WORD, UINT zero-extended; INT sign-extended; INT64/UINT64 bits
+};
+
+SourceNumber readSource(const Variable& s) {
+    SourceNumber n;
+    switch (s.typeCode) {
+        case kTypeChar:
+            n.integer = loadValue<std::uint8_t>(s.data);
+            break;
+        case kTypeWord:
+            n.integer = loadValue<std::uint16_t>(s.data);
+            break;
+        case kTypeUInt:
+            n.integer = loadValue<std::uint32_t>(s.data);
+            break;
+        case kTypeInt:
+            n.integer = loadValue<std::int32_t>(s.data);
+            break;
+        case kTypeInt64:
+        case kTypeUInt64:
+            n.integer = loadValue<std::int64_t>(s.data);
+            break;
+        case kTypeFloat:
+            n.isReal = true;
+            n.real = loadValue<float>(s.data);
+            break;
+        case kTypeDouble:
+            n.isReal = true;
+            n.real = loadValue<double>(s.data);
+            break;
+        default:
+            break;
+    }
+    if (n.isReal) n.integer = truncToInt64(n.real);
+    if (!n.isReal) n.real = static_cast<double>(n.integer);
+    return n;
+}
+
+bool oneOf(std::uint8_t t, std::initializer_list<std::uint8_t> types) {
+    for (std::uint8_t x : types) {
+        if (x == t) return true;
+    }
+    return false;
+}
+
+bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s) {
+    Variable& t = d.variable;
+    std::uint8_t* at = d.at;
+    if (t.typeCode == s.typeCode) {
+        switch (t.typeCode) {
+            case kTypeString: {
+                const std::string_view text = variableText(s);
+                return storeText(in, d, text.data() ? text.data() : "", text.size());
+            }
+            case kTypeUser: {
+                Variable* to = loadValue<Variable*>(at);
+                const Variable* from = loadValue<Variable*>(s.data);
+                return copyInstance(in, to, from);
+            }
+            case kTypePointer:
+                std::memcpy(at, s.data, kWordSize);
+                t.target = s.target;
+                return true;
+            case kTypeChar:
+            case kTypeWord:
+            case kTypeInt:
+            case kTypeUInt:
+            case kTypeFloat:
+            case kTypeMemory:
+            case kTypeFile:
+            case kTypeBFile:
+            case kTypeDouble:
+            case kTypeInt64:
+            case kTypeUInt64:
+                if (!s.data) return fail(in, kErrCannotAssign);
+                std::memcpy(at, s.data, typeInfo(t.typeCode).elementSize);
+                return true;
+            default:
+                return fail(in, kErrCannotAssign);
+        }
+    }
+    if (t.typeCode == kTypePointer) {
+        std::uint64_t word = 0;
+        const auto address = reinterpret_cast<std::uintptr_t>(s.data);
+        std::memcpy(&word, &address, sizeof address);
+        std::memcpy(at, &word, kWordSize);
+        t.target = const_cast<Variable*>(&s);
+        return true;
+    }
+    const SourceNumber n = readSource(s);
+    const std::uint8_t from = s.typeCode;
+    switch (t.typeCode) {
+        case kTypeString:
+            if (from != kTypeChar || !at) return fail(in, kErrCannotAssign);
+            if (d.textCapacity > 1) *at = loadValue<std::uint8_t>(s.data);
+            return true;
+        case kTypeChar:
+            if (from == kTypeString) {
+                storeValue<std::uint8_t>(at, s.data ? *s.data : 0);
+                return true;
+            }
+            if (!oneOf(from, {kTypeInt, kTypeWord, kTypeUInt, kTypeFloat, kTypeDouble})) break;
+            storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(n.integer));
+            return true;
+        case kTypeInt:
+        case kTypeUInt:
+            if (!oneOf(from, {kTypeChar, kTypeWord, kTypeUInt, kTypeInt, kTypeFloat, kTypeDouble})) break;
+            storeValue<std::int32_t>(at, lowInt32(n.integer));
+            return true;
+        case kTypeFloat:
+            if (!oneOf(from, {kTypeChar, kTypeWord, kTypeUInt, kTypeInt, kTypeDouble})) break;
+            storeValue<float>(at, toFloat(n.real));
+            return true;
+        case kTypeWord:
+            if (!oneOf(from, {kTypeChar, kTypeInt, kTypeFloat, kTypeDouble})) break;
+            storeValue<std::uint16_t>(at, static_cast<std::uint16_t>(n.integer));
+            return true;
+        case kTypeDouble:
+            if (!oneOf(from,
+                       {kTypeChar, kTypeWord, kTypeUInt, kTypeInt, kTypeInt64, kTypeUInt64, kTypeFloat}))
+                break;
+            storeValue<double>(at, n.real);
+            return true;
+        case kTypeInt64:
+        case kTypeUInt64:
+            if (!oneOf(from, {kTypeChar, kTypeWord, kTypeUInt, kTypeInt, kTypeFloat, kTypeDouble, kTypeInt64,
+                              kTypeUInt64})) {
+                break;
+            }
+            storeValue<std::int64_t>(at, n.integer);
+            return true;
+        default:
+            break;
+    }
+    return fail(in, kErrCannotAssign);
+}
+
+bool storeFromExpression(Interpreter& in, const Destination& d, const char* text) {
+    const double value = evaluateExpression(in, text);
+    if (in.errorCode != 0) return false;
+    std::uint8_t* at = d.at;
+    switch (d.variable.typeCode) {
+        case kTypeString: {
+            if (!in.stringResult) return fail(in, kErrCannotAssign);
+            const std::string_view result = variableText(*in.systemString);
+            return storeText(in, d, result.data() ? result.data() : "", result.size());
+        }
+        case kTypeChar:
+            storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(truncToInt64(value)));
+            return true;
+        case kTypeInt:
+        case kTypeUInt:
+        case kTypeMemory:
+        case kTypeWindow:
+        case kTypeDialog:
+            storeWord(d, static_cast<std::uint32_t>(truncToInt32(value)));
+            return true;
+        case kTypeFloat:
+            storeValue<float>(at, toFloat(value));
+            return true;
+        case kTypeWord:
+            storeValue<std::uint16_t>(at, static_cast<std::uint16_t>(truncToInt64(value)));
+            return true;
+        case kTypeDouble:
+            storeValue<double>(at, value);
+            return true;
+        case kTypePointer:
+            std::memcpy(at, in.systemPointer->data, kWordSize);
+            d.variable.target = in.systemPointer->target;
+            return true;
+        case kTypeInt64:
+        case kTypeUInt64:
+            storeValue<std::int64_t>(at, truncToInt64(value));
+            return true;
+        default:
+            return fail(in, kErrCannotAssign);
+    }
+}
+
+// The type an undeclared target gets from the first value's kind; false when the kind gives none.
+bool implicitType(const StatementRecord& record, const char* name, std::uint8_t& type) {
+    const bool textName = std::strchr(name, '$') != nullptr;
+    switch (record.argKind[1]) {
+        case kArgNumber:
+            type = std::strchr(record.args[1], '.') ? kTypeFloat : kTypeInt;
+            return true;
+        case kArgText:
+            type = kTypeString;
+            return true;
+        case kArgName:
+            type = textName ? kTypeString : kTypeInt;
+            return true;
+        case kArgExpression:
+            type = textName ? kTypeString : kTypeFloat;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// target = value
+bool stmtAssign(Interpreter& in, StatementRecord& record) {
+    if (record.argc < 2) return fail(in, kErrBadArgument);
+    char name[kArgumentCapacity];
+    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    Variable* target = resolveVariable(in, name, nullptr, false);
+    if (!target) {
+        const char* written = record.args[0];
+        while (*written == ' ' || *written == '\t')
+            ++written;
+        std::uint8_t type = kTypeInt;
+        if (!in.implicitDeclare || in.errorCode == kErrIndexRange || std::strchr(written, '[') ||
+            std::strchr(written, '.') || !implicitType(record, written, type)) {
+            return fail(in, kErrUnknownName);
+        }
+        in.errorCode = 0;
+        std::snprintf(name, sizeof name, "%s", written);
+        target = createVariable(in, name, type, 1);
+        if (!target) return false;
+        in.errorCode = 0;
+    }
+    if (target->readOnly) return fail(in, kErrConstant);
+    const bool array = isArray(*target);
+    if (record.argc >= 3 && !array) return fail(in, kErrBadArgument);
+
+    std::uint8_t* const first = target->data;
+    const std::int32_t firstWidth = target->width;
+    const std::size_t step = elementStep(*target);
+    std::uint8_t* const end = storageEnd(*target);
+    for (int i = 0; i + 1 < record.argc; ++i) {
+        std::uint8_t* at = first + static_cast<std::size_t>(i) * step;
+        if (!at) return fail(in, kErrCannotAssign);
+        if (array && end && at >= end) return fail(in, kErrTooManyValues);
+        std::size_t capacity = 0;
+        if (target->typeCode == kTypeString) {
+            capacity = static_cast<std::size_t>(i == 0 ? (firstWidth > 0 ? firstWidth : 0) : step);
+            if (end && at < end && capacity > static_cast<std::size_t>(end - at))
+                capacity = static_cast<std::size_t>(end - at);
+        }
+        // Restore the cursor the target had when it was looked up, for the one-character rule.
+        target->data = first;
+        target->width = firstWidth;
+        const Destination d{*target, at, capacity};
+        char* value = record.args[i + 1];
+        bool ok = false;
+        switch (record.argKind[i + 1]) {
+            case kArgNumber:
+                ok = storeNumberLiteral(in, d, value);
+                break;
+            case kArgText:
+                ok = storeTextLiteral(in, d, value);
+                break;
+            case kArgName: {
+                char sourceName[kArgumentCapacity];
+                std::snprintf(sourceName, sizeof sourceName, "%s", value);
+                Variable* source = resolveVariable(in, sourceName, nullptr, true);
+                if (!source) return fail(in, kErrUnknownName);
+                target->data = first;
+                target->width = firstWidth;
+                ok = storeFromVariable(in, d, *source);
+                break;
+            }
+            case kArgExpression:
+                ok = storeFromExpression(in, d, value);
+                break;
+            default:
+                return fail(in, kErrBadArgument);
+        }
+        if (!ok) return false;
+    }
+    target->data = first;
+    target->width = firstWidth;
+    return in.errorCode == 0;
+}
+
+}  // namespace basalt

@@ -1,0 +1,130 @@
+// INPUT reads one line of standard input (at most 254 characters; the rest of a longer line is discarded, so
+// the next INPUT starts on the next line) and stores it converted to the target's type. A prompt is printed
+// without a newline and flushed before the wait.
+#include "statements/core/input.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/error_codes.h"
+#include "core/interpreter.h"
+#include "platform/platform.h"
+#include "statements/core/print.h"
+#include "values/arguments.h"
+#include "values/conversions.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+namespace {
+
+constexpr std::size_t kLineCapacity = 255;
+
+bool fail(Interpreter& in, std::uint8_t code) {
+    if (in.errorCode == 0) in.errorCode = code;
+    return false;
+}
+
+// Reads one line without its newline (and without a CR before it). False at the end of input before any
+// character.
+bool readLine(char* buffer, std::size_t capacity) {
+    std::size_t n = 0;
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(stdin)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (n + 1 < capacity) buffer[n++] = static_cast<char>(c);
+    }
+    if (n > 0 && buffer[n - 1] == '\r') --n;
+    buffer[n] = '\0';
+    return any;
+}
+
+}  // namespace
+
+// INPUT ["prompt",] variable
+bool stmtInput(Interpreter& in, StatementRecord& record) {
+    if (record.argc == 0) return fail(in, kErrWrongArgCount);
+    int target = 0;
+    const char* first = record.args[0];
+    while (*first == ' ' || *first == '\t')
+        ++first;
+    if (*first == '"') {
+        if (record.argc < 2) return fail(in, kErrWrongArgCount);
+        const std::uint16_t argc = record.argc;
+        record.argc = 1;
+        record.resultType = 1;
+        const bool printed = stmtPrint(in, record);
+        record.argc = argc;
+        record.resultType = kNoResult;
+        if (!printed) return false;
+        target = 1;
+    }
+    std::fflush(stdout);
+
+    char name[kArgumentCapacity];
+    std::snprintf(name, sizeof name, "%s", record.args[target]);
+    Variable* v = resolveVariable(in, name, nullptr, true);
+    if (!v) return fail(in, kErrUnknownName);
+
+    char line[kLineCapacity];
+    if (!readLine(line, sizeof line)) return fail(in, kErrEndOfInput);
+    switch (v->typeCode) {
+        case kTypeString: {
+            if (!v->data || v->width <= 0) return fail(in, kErrWrongType);
+            const std::size_t n = std::strlen(line) < static_cast<std::size_t>(v->width - 1)
+                                      ? std::strlen(line)
+                                      : static_cast<std::size_t>(v->width - 1);
+            std::memcpy(v->data, line, n);
+            v->data[n] = 0;
+            break;
+        }
+        case kTypeChar:
+            storeValue<std::uint8_t>(v->data, static_cast<std::uint8_t>(line[0]));
+            break;
+        case kTypeInt:
+        case kTypeUInt:
+            storeValue<std::int32_t>(v->data, parseLong32(line));
+            break;
+        case kTypeWord:
+            storeValue<std::uint16_t>(v->data, static_cast<std::uint16_t>(parseLong32(line)));
+            break;
+        case kTypeFloat:
+            storeValue<float>(v->data, toFloat(std::strtod(line, nullptr)));
+            break;
+        case kTypeDouble:
+            storeValue<double>(v->data, std::strtod(line, nullptr));
+            break;
+        case kTypeInt64:
+        case kTypeUInt64:
+            storeValue<std::int64_t>(v->data, parseDecimal64(line));
+            break;
+        default:
+            return fail(in, kErrWrongType);
+    }
+    return true;
+}
+
+// INKEY$ [(virtualKey)] -> STRING
+// The character of a pending key press, or its virtual-key code when asked; empty when no key is waiting.
+bool stmtPollKey(Interpreter& in, StatementRecord& record) {
+    if (record.argc > 1) return fail(in, kErrBadArgument);
+    bool virtualKey = false;
+    if (record.argc == 1) {
+        ArgValue which;
+        if (!getArgument(in, which, record, 0, kWantNumeric)) return false;
+        virtualKey = which.asInt != 0;
+    }
+    std::fflush(stdout);
+    const int key = platform::pollKey(virtualKey);
+    std::uint8_t* text = in.systemString->base;
+    text[0] = static_cast<std::uint8_t>(key);
+    text[1] = 0;
+    record.resultType = kTypeString;
+    return true;
+}
+
+}  // namespace basalt

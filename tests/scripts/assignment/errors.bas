@@ -1,0 +1,1 @@
+DECIMAL_PREC = 1 + 1

@@ -1,0 +1,2 @@
+IF 0
+PRINT "x"

@@ -1,0 +1,2 @@
+FOR i = 1 TO 5 STEP 0
+NEXT i
