@@ -135,6 +135,9 @@ bool Interpreter::run() {
         ++currentLine;
         if (currentLine >= lineCount || errorCode != 0) stop = true;
     }
+    // END inside a sub that an expression called unwinds the statements around the call like an error,
+    // but the run has ended normally.
+    if (errorCode == kErrStopRun) errorCode = 0;
     const bool result = errorCode == 0;
     reportError();
     return result;
@@ -193,6 +196,8 @@ void Interpreter::reset(const char* message) {
     lines.reset();
     lineNumbers.reset();
 
+    if (anonymous.next) releaseVariables(anonymous.next, false);
+    anonymous.next = nullptr;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
     systemString = systemInt = systemFloat = systemDouble = systemPointer = systemInt64 = nullptr;
