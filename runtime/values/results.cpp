@@ -84,11 +84,6 @@ void setInt64Result(Interpreter& in, StatementRecord& record, std::int64_t value
     record.resultType = kTypeInt64;
 }
 
-bool failWith(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 std::string_view argumentText(const ArgValue& value) {
     if (!value.text) return {};
     if (value.variable && value.variable->typeCode == kTypeString) return variableText(*value.variable);

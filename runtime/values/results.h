@@ -48,10 +48,6 @@ void setFloatResult(Interpreter& in, StatementRecord& record, float value);     
 void setDoubleResult(Interpreter& in, StatementRecord& record, double value);       // SYSTEM_DOUBLE0
 void setInt64Result(Interpreter& in, StatementRecord& record, std::int64_t value);  // SYSTEM_INT64
 
-// Records `code` as the statement's error (unless an error is already set) and returns false, so that a
-// handler can write `return failWith(in, kErrWrongArgCount);`.
-bool failWith(Interpreter& in, std::uint8_t code);
-
 // The text a resolved argument carries: a STRING variable's text bounded by its storage, any other text up
 // to its NUL, empty when there is none.
 std::string_view argumentText(const ArgValue& value);

@@ -47,7 +47,7 @@ float secondsSinceMidnightUtc(std::uint64_t calendarSeconds) {
 // Without a picture the local date as MM-DD-YYYY; with one, the date formatted by the picture language
 // (d, M, y, quoted text), at most 255 characters: a longer result gives an empty text.
 bool stmtDate(Interpreter& in, StatementRecord& record) {
-    if (record.argc > 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc > 1) return raiseError(in, kErrWrongArgCount);
     OwnedText picture;
     if (record.argc == 1 && !picture.fetch(in, record, 0)) return false;
     const platform::DateTime now = platform::localDateTime();
@@ -66,7 +66,7 @@ bool stmtDate(Interpreter& in, StatementRecord& record) {
 
 // TIME$ -> text: the local time as HH:MM:SS
 bool stmtTime(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 0) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 0) return raiseError(in, kErrWrongArgCount);
     const platform::DateTime now = platform::localDateTime();
     printTextResult(in, record, "%02d:%02d:%02d", now.hour, now.minute, now.second);
     return true;
@@ -74,14 +74,14 @@ bool stmtTime(Interpreter& in, StatementRecord& record) {
 
 // TIMER -> FLOAT: whole seconds since midnight UTC (not local midnight)
 bool stmtTimer(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 0) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 0) return raiseError(in, kErrWrongArgCount);
     setFloatResult(in, record, secondsSinceMidnightUtc(platform::calendarSeconds()));
     return true;
 }
 
 // APPDIR$ -> text: the directory of the run-time executable, with its closing separator
 bool stmtAppDir(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 0) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 0) return raiseError(in, kErrWrongArgCount);
     const std::string_view directory = in.exeDir.text() ? in.exeDir.text() : "";
     setTextResult(in, record, directory.substr(0, kAppDirMaxLength));
     return true;
@@ -90,7 +90,7 @@ bool stmtAppDir(Interpreter& in, StatementRecord& record) {
 // AUTODEFINE "ON" | "OFF"
 // Whether an assignment to an undeclared name declares it; the switch text is compared ignoring case.
 bool stmtSetImplicitDeclare(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypeString)) return false;
     const std::string_view text = argumentText(value);
@@ -99,7 +99,7 @@ bool stmtSetImplicitDeclare(Interpreter& in, StatementRecord& record) {
     } else if (sameTextIgnoringCase(text, "OFF")) {
         in.implicitDeclare = false;
     } else {
-        return failWith(in, kErrBadSwitch);
+        return raiseError(in, kErrBadSwitch);
     }
     return true;
 }
@@ -108,19 +108,19 @@ bool stmtSetImplicitDeclare(Interpreter& in, StatementRecord& record) {
 // Stores the value under the upper-cased name, replacing an earlier value of that name; expressions read
 // it as @name.
 bool stmtSetNamedValue(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 2) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 2) return raiseError(in, kErrWrongArgCount);
     OwnedText name;
     if (!name.fetch(in, record, 0)) return false;
     ArgValue value;
     if (!getArgument(in, value, record, 1, kWantNumeric)) return false;
     upperCaseAscii(name.data(), name.view().size());
-    if (!in.namedValues.set(name.c_str(), value.asInt)) return failWith(in, kErrOutOfMemory);
+    if (!in.namedValues.set(name.c_str(), value.asInt)) return raiseError(in, kErrOutOfMemory);
     return true;
 }
 
 // TYPEOF(pointer) -> INT: the type code of the variable the pointer refers to, -1 when none
 bool stmtPointerTargetType(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypePointer)) return false;
     const Variable* target = value.variable ? value.variable->target : nullptr;
@@ -130,7 +130,7 @@ bool stmtPointerTargetType(Interpreter& in, StatementRecord& record) {
 
 // ISARRAY(variable) -> INT: 1 for an array or a STRING (through a pointer, for what it refers to), else 0
 bool stmtIsArray(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantAny)) return false;
     const Variable* v = value.variable;
@@ -141,7 +141,7 @@ bool stmtIsArray(Interpreter& in, StatementRecord& record) {
 
 // RESERVED -> INT 0 (takes no arguments)
 bool stmtReservedZero(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 0) return failWith(in, kErrBadArgument);
+    if (record.argc != 0) return raiseError(in, kErrBadArgument);
     setIntResult(in, record, 0);
     return true;
 }

@@ -129,11 +129,11 @@ void printField(FilledText& out, const FieldState& field, const ArgValue& value)
 // FORMAT$(pattern, value [, value ...]) -> text
 // Values are used in order, one per number field and one per "&"; values left over are ignored.
 bool stmtFormatNumber(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 2) return failWith(in, kErrWrongArgCount);
+    if (record.argc < 2) return raiseError(in, kErrWrongArgCount);
     OwnedText pattern;
     if (!pattern.fetch(in, record, 0)) return false;
     TextBuffer work;
-    if (work.reserve(kTextResultCapacity) < kTextResultCapacity) return failWith(in, kErrOutOfMemory);
+    if (work.reserve(kTextResultCapacity) < kTextResultCapacity) return raiseError(in, kErrOutOfMemory);
     FilledText out(work.data());
     FieldState field;
     int next = 1;
@@ -188,7 +188,7 @@ bool stmtFormatNumber(Interpreter& in, StatementRecord& record) {
 // A number whose single-precision form is integral prints as an integer, any other with the decimals set
 // by SETDECIMALS. 64-bit integers print whole: their single-precision form holds only their low 32 bits.
 bool stmtNumberToText(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantNumeric)) return false;
     if (value.valueType == kTypeInt64) {
@@ -206,7 +206,7 @@ bool stmtNumberToText(Interpreter& in, StatementRecord& record) {
 // HEX$(number) -> text: the 64-bit integer value in upper-case hexadecimal, a negative one as its two's
 // complement
 bool stmtHexText(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantNumeric)) return false;
     printTextResult(in, record, "%llX", static_cast<unsigned long long>(value.asInt64));
@@ -216,7 +216,7 @@ bool stmtHexText(Interpreter& in, StatementRecord& record) {
 // SETDECIMALS number
 // The number of decimals STR$ and PRINT show for a real number.
 bool stmtSetDecimals(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantNumeric)) return false;
     in.decimalPrecision = value.asInt;

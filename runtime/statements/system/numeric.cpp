@@ -18,7 +18,7 @@ namespace {
 
 // Resolves the single argument of a numeric function.
 bool soleNumber(Interpreter& in, StatementRecord& record, ArgValue& value) {
-    if (record.argc != 1) return failWith(in, kErrBadArgument);
+    if (record.argc != 1) return raiseError(in, kErrBadArgument);
     return getArgument(in, value, record, 0, kWantNumeric);
 }
 

@@ -58,7 +58,7 @@ void setRepeatedResult(Interpreter& in, StatementRecord& record, std::int64_t co
 
 // Copies the single text argument into the result and returns the stored text for in-place work.
 bool textIntoResult(Interpreter& in, StatementRecord& record, std::string_view& stored) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypeString)) return false;
     const std::size_t length = setTextResult(in, record, argumentText(value));
@@ -73,11 +73,11 @@ std::int32_t clampToInt32(std::uint64_t value) {
 
 // The end of a text that LEFT$ or RIGHT$ keeps: at most n characters of it, n not negative.
 bool keepEnd(Interpreter& in, StatementRecord& record, bool fromRight) {
-    if (record.argc != 2) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 2) return raiseError(in, kErrWrongArgCount);
     OwnedText text;
     std::int64_t n = 0;
     if (!text.fetch(in, record, 0) || !numberArgument(in, record, 1, n)) return false;
-    if (n < 0) return failWith(in, kErrBadPosition);
+    if (n < 0) return raiseError(in, kErrBadPosition);
     const std::string_view all = text.view();
     const std::size_t keep =
         static_cast<std::uint64_t>(n) < all.size() ? static_cast<std::size_t>(n) : all.size();
@@ -90,14 +90,14 @@ bool keepEnd(Interpreter& in, StatementRecord& record, bool fromRight) {
 // MID$(text, start [, length]) -> text
 // Positions count from 1; a start past the end gives an empty text, a missing length takes the rest.
 bool stmtMid(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 2 && record.argc != 3) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 2 && record.argc != 3) return raiseError(in, kErrWrongArgCount);
     OwnedText text;
     std::int64_t start = 0;
     if (!text.fetch(in, record, 0) || !numberArgument(in, record, 1, start)) return false;
     std::int64_t length = static_cast<std::int64_t>(text.view().size());
     if (record.argc == 3 && !numberArgument(in, record, 2, length)) return false;
     const std::int64_t from = start - 1;
-    if (length < 0 || from < 0) return failWith(in, kErrBadPosition);
+    if (length < 0 || from < 0) return raiseError(in, kErrBadPosition);
     const std::string_view all = text.view();
     const std::size_t at =
         static_cast<std::uint64_t>(from) < all.size() ? static_cast<std::size_t>(from) : all.size();
@@ -118,9 +118,9 @@ bool stmtRight(Interpreter& in, StatementRecord& record) {
 // CONCAT$(text [, text ...]) -> text
 // Each text is appended as soon as it is resolved, so a later expression cannot disturb an earlier one.
 bool stmtConcat(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc < 1) return raiseError(in, kErrWrongArgCount);
     TextBuffer join;
-    if (join.reserve(kJoinMaxLength + 1) < kJoinMaxLength + 1) return failWith(in, kErrOutOfMemory);
+    if (join.reserve(kJoinMaxLength + 1) < kJoinMaxLength + 1) return raiseError(in, kErrOutOfMemory);
     std::size_t length = 0;
     for (int i = 0; i < record.argc; ++i) {
         ArgValue value;
@@ -137,7 +137,7 @@ bool stmtConcat(Interpreter& in, StatementRecord& record) {
 // A text's length, a block's recorded size, an open file's size in bytes, a record's flat size, or the
 // storage size of any other variable (element size × element count).
 bool stmtLength(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantAny)) return false;
     std::int64_t length = 0;
@@ -151,7 +151,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
         case kTypeFile:
         case kTypeBFile: {
             std::FILE* stream = loadValue<std::FILE*>(value.dataAddress);
-            if (!stream) return failWith(in, kErrFileNotOpen);
+            if (!stream) return raiseError(in, kErrFileNotOpen);
             length = platform::openFileSize(stream);
             break;
         }
@@ -163,7 +163,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
             if (!v) {
                 // A value that is no variable: its text is taken as a variable's name.
                 v = resolveVariable(in, record.args[0], nullptr, false);
-                if (!v) return failWith(in, kErrUnknownName);
+                if (!v) return raiseError(in, kErrUnknownName);
             }
             length = static_cast<std::int64_t>(std::uint64_t{typeInfo(v->typeCode).elementSize} * v->count);
             break;
@@ -175,7 +175,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
 
 // ASC(text) -> INT: the code of the first character, 0 for an empty text.
 bool stmtAsc(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypeString)) return false;
     const std::string_view text = argumentText(value);
@@ -185,7 +185,7 @@ bool stmtAsc(Interpreter& in, StatementRecord& record) {
 
 // CHR$(code) -> text of one character: the low 8 bits of the code (code 0 gives an empty text).
 bool stmtChr(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     std::int64_t code = 0;
     if (!numberArgument(in, record, 0, code)) return false;
     setRepeatedResult(in, record, 1, static_cast<char>(code & 0xFF));
@@ -195,7 +195,7 @@ bool stmtChr(Interpreter& in, StatementRecord& record) {
 // VAL(text) -> DOUBLE
 // Leading blanks are skipped and the conversion stops at the first character that does not fit.
 bool stmtVal(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     OwnedText text;
     if (!text.fetch(in, record, 0)) return false;
     setDoubleResult(in, record, std::strtod(text.c_str(), nullptr));
@@ -205,7 +205,7 @@ bool stmtVal(Interpreter& in, StatementRecord& record) {
 // STRING$(count, character) -> text
 // The character is the first one of a text, or the low 8 bits of a CHAR, INT, FLOAT or DOUBLE value.
 bool stmtRepeatChar(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 2) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 2) return raiseError(in, kErrWrongArgCount);
     std::int64_t count = 0;
     if (!numberArgument(in, record, 0, count)) return false;
     ArgValue value;
@@ -224,7 +224,7 @@ bool stmtRepeatChar(Interpreter& in, StatementRecord& record) {
             c = static_cast<char>(value.asInt & 0xFF);
             break;
         default:
-            return failWith(in, kErrWrongType);
+            return raiseError(in, kErrWrongType);
     }
     setRepeatedResult(in, record, count, c);
     return true;
@@ -232,7 +232,7 @@ bool stmtRepeatChar(Interpreter& in, StatementRecord& record) {
 
 // SPACE$(count) -> text of count spaces
 bool stmtSpaces(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     std::int64_t count = 0;
     if (!numberArgument(in, record, 0, count)) return false;
     setRepeatedResult(in, record, count, ' ');
@@ -265,7 +265,7 @@ bool stmtTrimRight(Interpreter& in, StatementRecord& record) {
 // The 1-based position of the first occurrence at or after start, 0 when there is none; an empty sought
 // text is found at the start.
 bool stmtInstr(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 2 && record.argc != 3) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 2 && record.argc != 3) return raiseError(in, kErrWrongArgCount);
     std::int64_t start = 1;
     const int first = record.argc == 3 ? 1 : 0;
     if (first == 1 && !numberArgument(in, record, 0, start)) return false;
@@ -314,7 +314,7 @@ bool stmtLower(Interpreter& in, StatementRecord& record) {
 // end, the source's end or after count characters: the target never grows. Anything that does not fit
 // those terms changes nothing and is no error.
 bool stmtOverwrite(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 4) return failWith(in, kErrWrongArgCount);
+    if (record.argc != 4) return raiseError(in, kErrWrongArgCount);
     ArgValue target;
     if (!getArgument(in, target, record, 0, kTypeString)) return false;
     // Only a variable's own text is written; the cursor and the length are taken now, before later
