@@ -30,25 +30,39 @@ TextResultStorage textResultStorage(Interpreter& in) {
     return {reinterpret_cast<char*>(storage), room < kTextResultMaxLength ? room : kTextResultMaxLength};
 }
 
-void commitTextResult(Interpreter& in, StatementRecord& record, std::size_t length) {
+namespace {
+
+// Ends the text in SYSTEM_STRING0 after `length` characters and points its cursor at the whole text again,
+// wherever an indexed reference left it.
+std::size_t endTextResult(Interpreter& in, std::size_t length) {
     const TextResultStorage out = textResultStorage(in);
-    if (out.data) {
-        out.data[length < out.maxLength ? length : out.maxLength] = '\0';
-        // Readers take the result through the cursor: point it at the whole text again, whatever character
-        // an indexed reference selected last.
-        Variable* v = in.systemString;
-        v->data = reinterpret_cast<std::uint8_t*>(out.data);
-        if (v->base) v->width = v->dims[0];
-    }
+    if (!out.data) return 0;
+    length = length < out.maxLength ? length : out.maxLength;
+    out.data[length] = '\0';
+    Variable* v = in.systemString;
+    v->data = reinterpret_cast<std::uint8_t*>(out.data);
+    if (v->base) v->width = v->dims[0];
+    return length;
+}
+
+}  // namespace
+
+void commitTextResult(Interpreter& in, StatementRecord& record, std::size_t length) {
+    endTextResult(in, length);
     record.resultType = kTypeString;
 }
 
-std::size_t setTextResult(Interpreter& in, StatementRecord& record, std::string_view text) {
+std::size_t storeTextResult(Interpreter& in, std::string_view text) {
     const TextResultStorage out = textResultStorage(in);
-    std::size_t length = text.size() < out.maxLength ? text.size() : out.maxLength;
-    if (out.data && length > 0 && out.data != text.data()) std::memmove(out.data, text.data(), length);
-    if (!out.data) length = 0;
-    commitTextResult(in, record, length);
+    if (!out.data) return 0;
+    const std::size_t length = text.size() < out.maxLength ? text.size() : out.maxLength;
+    if (length > 0 && out.data != text.data()) std::memmove(out.data, text.data(), length);
+    return endTextResult(in, length);
+}
+
+std::size_t setTextResult(Interpreter& in, StatementRecord& record, std::string_view text) {
+    const std::size_t length = storeTextResult(in, text);
+    record.resultType = kTypeString;
     return length;
 }
 
@@ -125,6 +139,15 @@ bool OwnedText::fetch(Interpreter& in, StatementRecord& record, int index) {
     if (!assign(in, argumentText(value))) return false;
     present_ = present;
     return true;
+}
+
+void setPointerResult(Interpreter& in, StatementRecord& record, const std::uint8_t* word, Variable* target) {
+    if (Variable* p = in.systemPointer; p && p->data) {
+        std::memset(p->data, 0, kWordSize);
+        if (word) std::memcpy(p->data, word, kWordSize);
+        p->target = target;
+    }
+    record.resultType = kTypePointer;
 }
 
 }  // namespace basalt

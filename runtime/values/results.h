@@ -21,6 +21,7 @@ namespace basalt {
 class Interpreter;
 struct StatementRecord;
 struct ArgValue;
+struct Variable;
 
 inline constexpr std::size_t kTextResultCapacity = 65536;  // SYSTEM_STRING0: 65,535 characters and the NUL
 inline constexpr std::size_t kTextResultMaxLength = kTextResultCapacity - 1;
@@ -36,6 +37,9 @@ TextResultStorage textResultStorage(Interpreter& in);
 // Ends the text built in place after `length` characters (cut to the capacity) and names it the result.
 void commitTextResult(Interpreter& in, StatementRecord& record, std::size_t length);
 
+// SYSTEM_STRING0 = text, cut to 65,535 characters, without naming a record's result (the evaluator's text
+// value). The text may lie inside SYSTEM_STRING0 itself. Returns the number of characters stored.
+std::size_t storeTextResult(Interpreter& in, std::string_view text);
 // SYSTEM_STRING0 = text, cut to 65,535 characters; the text may lie inside SYSTEM_STRING0 itself. Returns the
 // number of characters stored.
 std::size_t setTextResult(Interpreter& in, StatementRecord& record, std::string_view text);
@@ -47,6 +51,8 @@ void setIntResult(Interpreter& in, StatementRecord& record, std::int32_t value);
 void setFloatResult(Interpreter& in, StatementRecord& record, float value);         // SYSTEM_FLOAT0
 void setDoubleResult(Interpreter& in, StatementRecord& record, double value);       // SYSTEM_DOUBLE0
 void setInt64Result(Interpreter& in, StatementRecord& record, std::int64_t value);  // SYSTEM_INT64
+// SYSTEM_POINTER0 = the pointer word (the address of `target`'s data) and its target variable.
+void setPointerResult(Interpreter& in, StatementRecord& record, const std::uint8_t* word, Variable* target);
 
 // The text a resolved argument carries: a STRING variable's text bounded by its storage, any other text up
 // to its NUL, empty when there is none.
