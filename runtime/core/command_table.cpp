@@ -4,10 +4,13 @@
 #include "core/interpreter.h"
 #include "statements/core/assignment.h"
 #include "statements/core/conditionals.h"
+#include "statements/core/files.h"
 #include "statements/core/flow.h"
 #include "statements/core/input.h"
 #include "statements/core/print.h"
+#include "statements/core/release.h"
 #include "statements/core/types_and_constants.h"
+#include "statements/system/file_system.h"
 #include "values/declarations.h"
 #include "values/subs.h"
 
@@ -28,9 +31,14 @@ constexpr CommandRow kRows[] = {
     CMD(   5, stmtWend,            flow),
     CMD(   6, stmtIf,              conditionals),
     CMD(  13, stmtGoto,            flow),
+    CMD(  14, stmtOpen,            files),
+    CMD(  15, stmtClose,           files),
+    CMD(  16, stmtRead,            files),
+    CMD(  17, stmtWrite,           files),
     CMD(  20, stmtAssign,          assignment),
     CMD(  21, stmtDeclare,         declarations),
     CMD(  22, stmtEnd,             flow),
+    CMD(  25, stmtDeleteVariables, release),
     CMD(  39, stmtPollKey,         input),
     CMD(  41, stmtSelect,          conditionals),
     CMD(  42, stmtCase,            conditionals),
@@ -44,8 +52,21 @@ constexpr CommandRow kRows[] = {
     CMD(  78, stmtDo,              flow),
     CMD(  79, stmtUntil,           flow),
     CMD(  83, stmtDeclareSub,      subs),
+    CMD( 116, stmtEof,             files),
+    CMD( 117, stmtFilePosition,    files),
+    CMD( 118, stmtGetRecord,       files),
+    CMD( 119, stmtPutRecord,       files),
     CMD( 123, stmtConst,           types),
+    CMD( 199, stmtCopyFile,        file_system),
+    CMD( 200, stmtDeleteFile,      file_system),
+    CMD( 201, stmtMakeDirectory,   file_system),
+    CMD( 202, stmtRemoveDirectory, file_system),
+    CMD( 203, stmtFreeLibrary,     release),
+    CMD( 205, stmtFindFirst,       file_system),
+    CMD( 206, stmtFindNext,        file_system),
+    CMD( 207, stmtFindClose,       file_system),
     CMD( 216, stmtNew,             declarations),
+    CMD( 217, stmtFreePointer,     release),
 };
 // clang-format on
 

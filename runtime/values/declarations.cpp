@@ -214,6 +214,12 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     }
     created->prev = nullptr;
     head.next = nullptr;
+    // Detached from every chain, so the Interpreter keeps it: DISPOSE checks a pointer's target against this
+    // set, and `reset` frees what was never disposed.
+    if (!in.detachedVariables.add(created)) {
+        in.releaseVariables(created, false);
+        return fail(in, kErrOutOfMemory);
+    }
     storeValue<std::uint8_t*>(in.systemPointer->data, created->data);
     in.systemPointer->target = created;
     record.resultType = kTypePointer;
