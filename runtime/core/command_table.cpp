@@ -38,6 +38,7 @@ constexpr CommandRow kRows[] = {
     CMD(  20, stmtAssign,          assignment),
     CMD(  21, stmtDeclare,         declarations),
     CMD(  22, stmtEnd,             flow),
+    CMD(  23, stmtLabel,           flow),
     CMD(  25, stmtDeleteVariables, release),
     CMD(  39, stmtPollKey,         input),
     CMD(  41, stmtSelect,          conditionals),
@@ -47,6 +48,7 @@ constexpr CommandRow kRows[] = {
     CMD(  45, stmtReturn,          flow),
     CMD(  52, stmtCase,            conditionals),     // DEFAULT reached at the end of a body
     CMD(  55, stmtElse,            conditionals),
+    CMD(  56, stmtLabel,           flow),             // the sub's entry line, same handler
     CMD(  66, stmtGoto,            flow),             // second jump word, same handler
     CMD(  74, stmtType,            types),
     CMD(  78, stmtDo,              flow),

@@ -64,10 +64,10 @@ void Interpreter::linkEmbeddedVariables() {
 }
 
 bool Interpreter::initialise() {
-    if (initialised) {
-        reset();
-        initialised = false;
-    }
+    // An earlier run may have left its state behind even when it stopped before `initialised` was set
+    // again (a failed pre-pass): start from the constructed state in every case.
+    if (initialised || lines || runRecord || systemString) reset();
+    initialised = false;
     outputBuffer.reset(new (std::nothrow) char[kOutputBufferSize]());
     decimalPrecision = 2;
     runRecord.reset(newStatementRecord(*this));
@@ -153,8 +153,9 @@ void Interpreter::reportError() {
 
 std::uint16_t Interpreter::currentSourceLine() const {
     if (!lineNumbers || currentLine == 0 || lineCount == 0) return 0;
-    const std::uint32_t index = (currentLine - 1) % 65536u;
-    // A jump may have left currentLine anywhere; never read outside the table.
+    // The line just executed, found by its full index (a 16-bit index would name the wrong line in a
+    // program of more than 65,536 lines). A jump may have left currentLine anywhere: never read outside.
+    const std::uint32_t index = currentLine - 1;
     return index < lineCount ? lineNumbers[index] : lineNumbers[lineCount - 1];
 }
 
@@ -170,13 +171,17 @@ std::int32_t Interpreter::popControl() {
 }
 
 void Interpreter::reset(const char* message) {
+    // Sub calls still open: each scope entry is the chain its call replaced, the oldest one the user
+    // globals. Release the local chains from the innermost call outward and put the globals back.
     if (!scopeStack.empty()) {
-        auto* saved = static_cast<Variable*>(scopeStack.front());
         Variable* current = DECIMAL_PREC.next;
-        if (saved != current && current) releaseVariables(current, false);
-        DECIMAL_PREC.next = saved;
-        if (saved) saved->prev = &DECIMAL_PREC;
-        scopeStack.removeAll();
+        while (!scopeStack.empty()) {
+            auto* saved = static_cast<Variable*>(scopeStack.popBack());
+            if (current && current != saved) releaseVariables(current, false);
+            current = saved;
+        }
+        DECIMAL_PREC.next = current;
+        if (current) current->prev = &DECIMAL_PREC;
     }
     if (errorCode == 0 && message) copyBounded(errorText, sizeof errorText, message);
 
@@ -262,6 +267,7 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
         }
         if (!v->isStatic) {
             if (previous && previous->next == v) previous->next = nullptr;
+            if (variableTail == v) variableTail = previous;
             delete v;
         }
         if (isFirst) break;

@@ -1,7 +1,9 @@
 #include "core/statement_record.h"
 
+#include <cstring>
 #include <new>
 
+#include "core/error_codes.h"
 #include "core/interpreter.h"
 
 namespace basalt {
@@ -15,7 +17,16 @@ StatementRecord* newStatementRecord(Interpreter& in, int argumentCount) {
     }
     if (!record || !record->buffers) {
         delete record;
-        in.reset("Out of Memory");
+        if (in.lines) {
+            // A run is under way: its handlers still hold the records, lines and variables that a reset
+            // would release. Stop the run instead; it is released when the Interpreter is.
+            if (in.errorCode == kErrNone) {
+                std::strncpy(in.errorText, "Out of Memory", sizeof in.errorText - 1);
+                in.errorCode = kErrOutOfMemory;
+            }
+        } else {
+            in.reset("Out of Memory");
+        }
         return nullptr;
     }
     for (int i = 0; i < argumentCount; ++i) record->args[i] = record->buffers.get() + i * kArgumentCapacity;

@@ -34,8 +34,9 @@ struct StatementRecord {
 
 class Interpreter;
 
-// A fresh record with its argument buffers, or null when memory ran out (recorded through
-// Interpreter::reset with "Out of Memory").
+// A fresh record with its argument buffers, or null when memory ran out. Outside a run the failure is
+// recorded through Interpreter::reset with "Out of Memory"; during a run (while the line table exists) it
+// sets error 2 instead, so that the run stops without losing the state its handlers still use.
 StatementRecord* newStatementRecord(Interpreter& in, int argumentCount = kMaxArguments);
 void freeStatementRecord(StatementRecord* record);
 

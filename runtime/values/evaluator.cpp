@@ -67,6 +67,7 @@ enum Operator : std::uint8_t {
     kOpPower,    // level 5
     kOpComma,    // separates results
     kOpUnknown,  // punctuation no level takes
+    kOpNone,     // matches nothing: the unused slots of a level's operator set
 };
 
 struct Partials {
@@ -195,8 +196,7 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
     record.toFile = 0;
     int argc = 0;
     if (static_cast<unsigned char>(name[0]) == kStatementTokenLead) {
-        if (name[1] == '\0' || name[2] == '\0') return fail(in, kErrBadArgument), 0;
-        record.slot = decodeSlot(name);
+        if (!decodeSlot(name, record.slot)) return fail(in, kErrBadArgument), 0;
         record.restText = nullptr;
     } else {
         char lookup[kNameCapacity];
@@ -272,8 +272,8 @@ class Chain {
         value = operands_[i].value;
         return true;
     }
-    bool takes(int k, Operator a, Operator b, Operator c = kOpUnknown, Operator d = kOpUnknown,
-               Operator e = kOpUnknown, Operator f = kOpUnknown, Operator g = kOpUnknown) const {
+    bool takes(int k, Operator a, Operator b, Operator c = kOpNone, Operator d = kOpNone, Operator e = kOpNone,
+               Operator f = kOpNone, Operator g = kOpNone) const {
         if (k >= operatorCount_) return false;
         const Operator op = operators_[k];
         return op == a || op == b || op == c || op == d || op == e || op == f || op == g;

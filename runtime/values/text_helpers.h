@@ -1,5 +1,9 @@
 // Text helpers shared by the parser, the variable store and the statements: searching script text while
 // respecting quotes, brackets and parentheses, and copying into fixed-capacity strings.
+//
+// Script text quotes with double quotes (no escape character), indexes with square brackets and groups with
+// parentheses. A search "outside quotes" skips what stands inside a text literal and, on request, inside
+// brackets or parentheses, so that `a[b.c]` has no member point and `f(a, b)` no top-level comma.
 #pragma once
 
 namespace basalt {

@@ -1,58 +1,348 @@
 #include "values/variable_store.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "core/command_table.h"
 #include "core/error_codes.h"
 #include "core/interpreter.h"
+#include "core/line_parser.h"
+#include "core/line_table.h"
+#include "core/statement_record.h"
+#include "values/evaluator.h"
+#include "values/text_helpers.h"
 #include "values/type_codes.h"
 
 namespace basalt {
 namespace {
 
+// The largest block one variable may own; a larger declaration is refused as out of memory.
+constexpr std::uint64_t kMaxStorageBytes = 0x7FFFFFFFu;
+// Every owned block spans at least one 64-bit word, so that reading the handle word of a type whose element
+// size is 0 (WINDOW, LABEL_0, ...) stays inside it.
+constexpr std::size_t kMinimumBlock = 8;
+constexpr int kMaxDimensions = 3;
+// Truncated real numbers are saturated here, far beyond any extent or index that can be valid.
+constexpr double kSaturation = 4.0e18;
+
 char upperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
-
-// Reads an extent written as an integer with automatic base (0x... hexadecimal, leading 0 octal).
-bool parseIntegerExtent(const char* text, std::int64_t& value) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtoll(text, &end, 0);
-    return errno == 0;
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-// Reads up to three extents from "a, b, c]" into dims; returns the element multiplier or 0 with errorCode.
-bool readExtents(Interpreter& in, char* text, std::int32_t dims[3], std::uint64_t& product) {
-    char* close = std::strchr(text, ']');
-    if (!close) {
+// Writes a NUL at a position for as long as it lives, then puts the byte back.
+class TextCut {
+  public:
+    TextCut() = default;
+    explicit TextCut(char* at) { cut(at); }
+    ~TextCut() {
+        if (at_) *at_ = saved_;
+    }
+    TextCut(const TextCut&) = delete;
+    TextCut& operator=(const TextCut&) = delete;
+
+    void cut(char* at) {
+        if (!at || at_) return;
+        at_ = at;
+        saved_ = *at;
+        *at = '\0';
+    }
+
+  private:
+    char* at_ = nullptr;
+    char saved_ = '\0';
+};
+
+// The items of a bracketed list as a declaration or a reference writes it after its "[": "a, b, c]". The
+// list ends at the matching "]"; items are separated by the commas that stand outside quotes, brackets
+// and parentheses, so an item may itself be an indexed name or a function call. Items after the third
+// are ignored. The text is cut while the list lives and restored afterwards.
+class BracketList {
+  public:
+    // False when the list has no closing bracket.
+    bool split(char* text);
+    int count() const { return count_; }
+    char* item(int i) const { return items_[i]; }
+
+  private:
+    char* items_[kMaxDimensions] = {};
+    int count_ = 0;
+    TextCut cuts_[kMaxDimensions + 1];
+};
+
+bool BracketList::split(char* text) {
+    bool inQuote = false;
+    int brackets = 0;
+    char* close = nullptr;
+    for (char* p = text; *p != '\0' && !close; ++p) {
+        if (*p == '"') inQuote = !inQuote;
+        if (inQuote) continue;
+        if (*p == '[') ++brackets;
+        if (*p == ']' && brackets-- == 0) close = p;
+    }
+    if (!close) return false;
+    cuts_[kMaxDimensions].cut(close);
+
+    items_[0] = text;
+    count_ = 1;
+    inQuote = false;
+    brackets = 0;
+    int parentheses = 0;
+    for (char* p = text; *p != '\0'; ++p) {
+        if (*p == '"') inQuote = !inQuote;
+        if (inQuote) continue;
+        if (*p == '[') ++brackets;
+        if (*p == ']') --brackets;
+        if (*p == '(') ++parentheses;
+        if (*p == ')') --parentheses;
+        if (*p == ',' && brackets == 0 && parentheses == 0) {
+            cuts_[count_ - 1].cut(p);
+            if (count_ == kMaxDimensions) break;
+            items_[count_++] = p + 1;
+        }
+    }
+    return true;
+}
+
+// An integer with automatic base: 0x... hexadecimal, a leading 0 octal, else decimal; saturates.
+std::int64_t readAutoBase(const char* text) {
+    return std::strtoll(text, nullptr, 0);
+}
+
+// A real number truncated toward zero; NaN gives -1 (refused like any negative value), huge values saturate.
+std::int64_t truncateSaturated(double value) {
+    if (std::isnan(value)) return -1;
+    if (value >= kSaturation) return static_cast<std::int64_t>(kSaturation);
+    if (value <= -kSaturation) return -static_cast<std::int64_t>(kSaturation);
+    return static_cast<std::int64_t>(value);
+}
+
+// Evaluates an expression item and truncates it; false with the evaluator's error.
+bool evaluateTruncated(Interpreter& in, const char* text, std::int64_t& value) {
+    const double result = evaluateExpression(in, text);
+    if (in.errorCode != 0) return false;
+    value = truncateSaturated(result);
+    return true;
+}
+
+// True when a text holds an operator (or a constant token), so that it must be evaluated.
+bool containsOperator(const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (std::strchr("*+-<>|&=~^/(@%", *p) || static_cast<std::uint8_t>(*p) == kConstantTokenLead)
+            return true;
+    }
+    return false;
+}
+
+// One extent of a declaration: an expression when it starts like one or holds an operator (so that
+// "2*n" is not read as 2), else an integer with automatic base. Extents are bounded so that an ISTRING's
+// extra byte and the product of three extents stay representable.
+bool readExtent(Interpreter& in, char* text, std::int32_t& extent) {
+    text = skipBlanks(text);
+    const char first = text[0];
+    const auto lead = static_cast<std::uint8_t>(first);
+    std::int64_t value = 0;
+    if (first == '(' || first == '@' || isAsciiLetter(first) || lead == kStatementTokenLead ||
+        containsOperator(text)) {
+        if (!evaluateTruncated(in, text, value)) return false;
+    } else {
+        value = readAutoBase(text);
+    }
+    if (value <= 0) {
+        in.errorCode = kErrZeroExtent;
+        return false;
+    }
+    if (value >= INT32_MAX) {
+        in.errorCode = kErrOutOfMemory;
+        return false;
+    }
+    extent = static_cast<std::int32_t>(value);
+    return true;
+}
+
+struct Dimensions {
+    std::int32_t extents[kMaxDimensions] = {0, 0, 0};
+    int count = 0;
+};
+
+// The extents written after a declaration's "["; false with errorCode set.
+bool readDimensions(Interpreter& in, char* text, Dimensions& dims) {
+    BracketList list;
+    if (!list.split(text)) {
         in.errorCode = kErrBadArgument;
         return false;
     }
-    *close = '\0';
-    product = 1;
-    char* part = text;
-    for (int d = 0; d < 3 && part; ++d) {
-        char* comma = std::strchr(part, ',');
-        if (comma) *comma = '\0';
-        std::int64_t extent = 0;
-        if (!parseIntegerExtent(part, extent)) extent = 0;
-        if (comma) *comma = ',';
-        if (extent <= 0 || extent > 0x7FFFFFFE) {
-            *close = ']';
-            in.errorCode = extent == 0 || extent < 0 ? kErrZeroExtent : kErrOutOfMemory;
+    for (int i = 0; i < list.count(); ++i) {
+        if (!readExtent(in, list.item(i), dims.extents[i])) return false;
+    }
+    dims.count = list.count();
+    return true;
+}
+
+// True when a record of the chain from `head` on is called `name`; `last` receives the chain's last record.
+// Chain head records have no name and never clash.
+bool nameTaken(Variable* head, const char* name, Variable*& last) {
+    last = head;
+    for (Variable* v = head; v; v = v->next) {
+        if (v->name[0] != '\0' && sameName(v->name, name)) return true;
+        last = v;
+    }
+    return false;
+}
+
+// True when the stored name equals the first `length` bytes of `name`, ignoring ASCII case. An empty name
+// matches nothing (chain head records have empty names).
+bool nameMatches(const char* stored, const char* name, std::size_t length) {
+    if (length == 0) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (stored[i] == '\0' || upperAscii(stored[i]) != upperAscii(name[i])) return false;
+    }
+    return stored[length] == '\0';
+}
+
+// One index of a reference: an expression, an integer with automatic base, or the name of an INT variable.
+bool readIndex(Interpreter& in, char* text, std::int64_t& index) {
+    text = skipBlanks(text);
+    if (containsOperator(text)) return evaluateTruncated(in, text, index);
+    if (isDigit(text[0])) {
+        index = readAutoBase(text);
+        return true;
+    }
+    Variable* named = resolveVariable(in, text, nullptr, false);
+    if (!named) return false;
+    if (named->typeCode != kTypeInt || !named->data) {
+        in.errorCode = kErrWrongType;
+        return false;
+    }
+    std::int32_t value = 0;
+    std::memcpy(&value, named->data, sizeof value);
+    index = value;
+    return true;
+}
+
+// Points a dimensioned variable's cursors at the element its index text (after "[") addresses.
+bool selectElement(Interpreter& in, Variable& v, char* indexText) {
+    std::int64_t index[kMaxDimensions] = {0, 0, 0};
+    int given = 0;
+    {
+        BracketList list;
+        if (!list.split(indexText)) {
+            in.errorCode = kErrBadArgument;
             return false;
         }
-        dims[d] = static_cast<std::int32_t>(extent);
-        product *= static_cast<std::uint64_t>(extent);
-        part = comma ? comma + 1 : nullptr;
+        given = list.count();
+        for (int i = 0; i < given; ++i) {
+            if (!readIndex(in, list.item(i), index[i])) return false;
+        }
     }
-    *close = ']';
+    for (int i = 0; i < given; ++i) {
+        if (index[i] < 0 || index[i] >= static_cast<std::int64_t>(v.dims[i])) {
+            in.errorCode = kErrIndexRange;
+            return false;
+        }
+    }
+    // The extents may come from elsewhere (a by-reference parameter), so the block's size has the last
+    // word: the element number is built so that it cannot overflow, and its bytes must lie in the block.
+    const bool isText = v.typeCode == kTypeString;
+    const std::int64_t unit = isText ? v.stride : typeInfo(v.typeCode).elementSize;
+    const std::int64_t span = isText && v.stride == 1 ? 1 : unit;
+    const auto limit = static_cast<std::int64_t>(storageBytes(v));
+    std::int64_t element = index[2];
+    bool inside = v.base != nullptr && unit > 0;
+    for (int d = 1; d >= 0 && inside; --d) {
+        const std::int64_t extent = v.dims[d] > 0 ? v.dims[d] : 0;
+        inside = extent == 0 || element <= limit / extent;
+        element = inside ? element * extent + index[d] : 0;
+    }
+    if (!inside || element > limit || element * unit + span > limit) {
+        in.errorCode = kErrIndexRange;
+        return false;
+    }
+    const std::int64_t offset = element * unit;
+    v.data = v.base + offset;
+    if (isText && v.stride == 1) {
+        // A tail never reaches past the block, whatever the extents claim.
+        const std::int64_t tail =
+            given == 1 ? 1 : std::min<std::int64_t>(v.dims[0] - index[0], limit - offset);
+        v.width = static_cast<std::int32_t>(tail);
+    }
     return true;
+}
+
+enum class Lookup { kFound, kNotFound, kFailed };
+
+// Steps of a lookup on one chain: the name (after an optional "#"), then the index in brackets. The member
+// part has already been cut off by the caller.
+Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Variable*& result) {
+    result = nullptr;
+    const bool dereference = text[0] == '#';
+    char* name = dereference ? text + 1 : text;
+    char* bracket = std::strlen(name) > 1 ? std::strchr(name, '[') : nullptr;
+    std::size_t length = 0;
+    while (name + length != bracket && name[length] != '\0' && !isBlank(name[length]))
+        ++length;
+
+    Variable* v = chainHead ? chainHead : &in.SYSTEM_STDOUT0;
+    while (v && !nameMatches(v->name, name, length))
+        v = v->next;
+    if (v && dereference) v = v->target;
+    if (!v) return Lookup::kNotFound;
+
+    if (v->typeCode == kTypeString && v->stride == 1) {
+        // A previous character selection does not persist; the text spans its first extent (and never
+        // more than the block).
+        v->width = static_cast<std::int32_t>(
+            std::min<std::int64_t>(v->dims[0], static_cast<std::int64_t>(storageBytes(*v))));
+    }
+    if (v->dimensioned) {
+        if (!bracket) {
+            v->data = v->base;
+        } else if (!selectElement(in, *v, bracket + 1)) {
+            return Lookup::kFailed;
+        }
+    }
+    result = v;
+    return Lookup::kFound;
+}
+
+// Runs a text that names no variable as a statement and yields the result variable it filled.
+Variable* runAsStatement(Interpreter& in, const char* text) {
+    char line[kArgumentCapacity];
+    const std::size_t length = std::strlen(text);
+    if (length >= sizeof line) {
+        in.errorCode = kErrUnknownName;
+        return nullptr;
+    }
+    std::memcpy(line, text, length + 1);
+    StatementRecordPtr record(newStatementRecord(in));
+    if (!record) {
+        if (in.errorCode == 0) in.errorCode = kErrOutOfMemory;
+        return nullptr;
+    }
+    if (parseLine(in, *record, line)) {
+        in.errorCode = kErrUnknownName;
+        return nullptr;
+    }
+    if (!dispatch(in, *record)) return nullptr;
+    return resultVariable(in, record->resultType);
+}
+
+void recordDetail(Interpreter& in, const char* text) {
+    std::strncpy(in.errorDetail, text, sizeof in.errorDetail - 1);
+    in.errorDetail[sizeof in.errorDetail - 1] = '\0';
+}
+
+bool isResultVariable(const Interpreter& in, const Variable* v) {
+    return v == in.systemString || v == in.systemInt || v == in.systemFloat || v == in.systemDouble ||
+           v == in.systemPointer || v == in.systemInt64;
 }
 
 }  // namespace
@@ -64,11 +354,40 @@ bool sameName(const char* a, const char* b) {
     }
 }
 
+std::uint8_t* storageStart(const Variable& v) {
+    return v.dimensioned && v.base ? v.base : v.data;
+}
+
+std::uint64_t storageBytes(const Variable& v) {
+    const std::uint64_t elementSize = v.typeCode == kTypeString ? 1 : typeInfo(v.typeCode).elementSize;
+    return static_cast<std::uint64_t>(v.count) * elementSize;
+}
+
+Variable* resultVariable(Interpreter& in, std::int32_t resultType) {
+    switch (resultType) {
+        case kTypeString:
+            return in.systemString;
+        case kTypeInt:
+        case kTypeUInt:
+            return in.systemInt;
+        case kTypeFloat:
+            return in.systemFloat;
+        case kTypeDouble:
+            return in.systemDouble;
+        case kTypePointer:
+            return in.systemPointer;
+        case kTypeInt64:
+        case kTypeUInt64:
+            return in.systemInt64;
+        default:
+            return nullptr;
+    }
+}
+
 Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std::uint32_t elementCount,
                          Variable* chainHead) {
-    char* bracket = std::strchr(name, '[');
     char* dimensionText = nullptr;
-    if (bracket) {
+    if (char* bracket = findOutsideQuotes(name, '[', false, false)) {
         *bracket = '\0';
         dimensionText = bracket + 1;
     }
@@ -77,17 +396,57 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
         in.errorCode = kErrIstringLength;
         return nullptr;
     }
+    Variable* const head = chainHead ? chainHead : &in.SYSTEM_STDIN0;
+    Variable* last = nullptr;
+    if (nameTaken(head, name, last)) {
+        in.errorCode = kErrAlreadyDeclared;
+        return nullptr;
+    }
 
-    Variable* last = chainHead ? chainHead : &in.SYSTEM_STDIN0;
-    for (Variable* v = last; v; v = v->next) {
-        if (v->name[0] != '\0' && sameName(v->name, name)) {
-            in.errorCode = kErrAlreadyDeclared;
+    // Size the storage before the record joins the chain, so that an extent expression never meets a
+    // half-made variable and a failed declaration leaves the chain as it was.
+    const bool isIString = typeCode == kTypeIString;
+    std::uint64_t elements = elementCount;
+    if (typeCode == kTypeString && elements != 0) elements = kStringCapacity;
+    Dimensions dims;
+    if (elements != 0 && dimensionText) {
+        if (!readDimensions(in, dimensionText, dims)) return nullptr;
+        if (isIString) dims.extents[0] += 1;  // room for the NUL
+        std::uint64_t product = isIString ? 1 : elements;
+        for (int i = 0; i < dims.count; ++i) {
+            product *= static_cast<std::uint64_t>(dims.extents[i]);
+            if (product > kMaxStorageBytes) {
+                in.errorCode = kErrOutOfMemory;
+                return nullptr;
+            }
+        }
+        elements = product;
+    }
+    const std::uint8_t storedType =
+        isIString && dimensionText && elements != 0 ? std::uint8_t{kTypeString} : typeCode;
+    const std::uint64_t elementSize = storedType == kTypeString ? 1 : typeInfo(storedType).elementSize;
+    const std::uint64_t bytes = elements * elementSize;
+    if (elements > UINT32_MAX || bytes > kMaxStorageBytes) {
+        in.errorCode = kErrOutOfMemory;
+        return nullptr;
+    }
+    std::uint8_t* storage = nullptr;
+    if (elements != 0) {
+        storage = static_cast<std::uint8_t*>(std::calloc(bytes < kMinimumBlock ? kMinimumBlock : bytes, 1));
+        if (!storage) {
+            in.errorCode = kErrOutOfMemory;
             return nullptr;
         }
-        last = v;
+    }
+    // An extent expression may have run a statement that declared variables: look for the end again.
+    if (dims.count != 0 && nameTaken(head, name, last)) {
+        std::free(storage);
+        in.errorCode = kErrAlreadyDeclared;
+        return nullptr;
     }
     auto* var = new (std::nothrow) Variable;
     if (!var) {
+        std::free(storage);
         in.errorCode = kErrOutOfMemory;
         return nullptr;
     }
@@ -95,51 +454,25 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
     last->next = var;
     if (!chainHead) in.variableTail = var;
 
-    std::strncpy(var->name, name, kMaxNameLength);
+    std::memcpy(var->name, name, std::strlen(name) + 1);
     var->typeCode = typeCode;
-    if (typeCode == kTypeString) {
-        var->width = var->stride = kStringCapacity;
-        if (elementCount != 0) elementCount = kStringCapacity;
-    }
-    if (elementCount == 0) {
+    if (typeCode == kTypeString) var->width = var->stride = kStringCapacity;
+    if (elements == 0) {
         var->dimensioned = dimensionText != nullptr || typeCode == kTypeString;
         return var;
     }
-
-    std::uint64_t total = elementCount;
-    if (dimensionText) {
-        std::uint64_t product = 1;
-        if (!readExtents(in, dimensionText, var->dims, product)) return nullptr;
-        if (typeCode == kTypeIString) {
-            // Room for the NUL; the text's characters are addressed one by one.
-            var->dims[0] += 1;
-            var->stride = 1;
-            var->width = var->dims[0];
-            product = product / static_cast<std::uint64_t>(var->dims[0] - 1) *
-                      static_cast<std::uint64_t>(var->dims[0]);
-            total = product;
-        } else {
-            total *= product;
-        }
-    }
-    const std::uint32_t elementSize =
-        typeInfo(typeCode == kTypeIString ? std::uint8_t{kTypeString} : typeCode).elementSize;
-    const std::uint64_t bytes = total * (elementSize == 0 ? 1 : elementSize);
-    if (total > 0xFFFFFFFFu || bytes > 0x7FFFFFFFu) {
-        in.errorCode = kErrOutOfMemory;
-        return nullptr;
-    }
-    auto* storage = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
-    if (!storage) {
-        in.errorCode = kErrOutOfMemory;
-        return nullptr;
-    }
-    var->count = static_cast<std::uint32_t>(total);
+    var->count = static_cast<std::uint32_t>(elements);
     var->data = storage;
     if (dimensionText) {
+        for (int i = 0; i < kMaxDimensions; ++i)
+            var->dims[i] = dims.extents[i];
+        if (isIString) {
+            var->typeCode = kTypeString;
+            var->stride = 1;
+            var->width = var->dims[0];
+        }
         var->base = storage;
         var->dimensioned = true;
-        if (typeCode == kTypeIString) var->typeCode = kTypeString;
     } else if (typeCode == kTypeString) {
         var->stride = 1;
         var->dims[0] = kStringCapacity;
@@ -147,6 +480,85 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
         var->dimensioned = true;
     }
     return var;
+}
+
+Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead, bool allowStatement) {
+    if (!reference) {
+        in.errorCode = kErrUnknownName;
+        return nullptr;
+    }
+    char* const text = skipBlanks(reference);
+    char* const point =
+        text[0] != '\0' && text[1] != '\0' ? findOutsideQuotes(text, '.', true, false) : nullptr;
+
+    Variable* result = nullptr;
+    Lookup outcome;
+    {
+        TextCut memberCut(point);
+        outcome = lookUpName(in, text, chainHead, result);
+    }
+
+    if (outcome == Lookup::kNotFound) {
+        // Inside a sub call the user globals are no longer on the chain: search them as they were saved.
+        auto* const globals = static_cast<Variable*>(in.scopeStack.front());
+        if (!chainHead && globals) {
+            result = resolveVariable(in, text, globals, false);
+            // Found there, or found with a bad index: either way the globals had the name.
+            if (result || in.errorCode != kErrUnknownName) return result;
+        }
+        if (in.errorCode == 0) in.errorCode = kErrUnknownName;
+        if (allowStatement && in.errorCode != kErrIndexRange) {
+            in.errorCode = 0;
+            result = runAsStatement(in, text);
+        }
+    }
+    if (in.errorCode != 0) recordDetail(in, text);
+    if (!point || !result || result->typeCode != kTypeUser) return result;
+
+    // A member of a record: the element's storage word holds the head of its member chain.
+    Variable* members = nullptr;
+    if (result->data) std::memcpy(&members, result->data, sizeof members);
+    if (!members) {
+        if (in.errorCode == 0) in.errorCode = kErrUnknownName;
+        recordDetail(in, text);
+        return nullptr;
+    }
+    result = resolveVariable(in, point + 1, members, true);
+    if (!result) recordDetail(in, text);
+    return result;
+}
+
+Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
+    Variable* v = variable;
+    if (!v) {
+        v = name ? resolveVariable(in, name, nullptr, true) : nullptr;
+        if (!v) {
+            if (in.errorCode == 0) in.errorCode = kErrUnknownName;
+            return nullptr;
+        }
+    }
+    // The result variables are system variables too: the Interpreter keeps references to them.
+    if (v->isStatic || isResultVariable(in, v)) {
+        in.errorCode = kErrSystemVariable;
+        return nullptr;
+    }
+    const bool ownsStorage = v->count != 0 && !v->byReference;
+    if (v->typeCode == kTypeUser && ownsStorage) {
+        std::uint8_t* const storage = storageStart(*v);
+        for (std::uint32_t i = 0; storage && i < v->count; ++i) {
+            Variable* members = nullptr;
+            std::memcpy(&members, storage + static_cast<std::size_t>(i) * kWordSize, sizeof members);
+            if (members) in.releaseVariables(members, false);
+        }
+    }
+    Variable* const previous = v->prev;
+    if (previous) previous->next = v->next;
+    if (v->next) v->next->prev = previous;
+    if (in.variableTail == v) in.variableTail = previous;
+    if (v->typeCode == kTypeLabel && v->params) in.releaseVariables(v->params, false);
+    if (ownsStorage) std::free(storageStart(*v));
+    delete v;
+    return previous;
 }
 
 }  // namespace basalt

@@ -2,6 +2,10 @@
 //
 // There is no hash table: a lookup walks a chain and compares names without regard to ASCII case, so the
 // first match in chain order wins. See values/variable.h for the record and its chains.
+//
+// Every access a lookup prepares stays inside the variable's storage: each index is checked against its
+// extent (negative ones are refused), the element's bytes are checked against the size of the block, and
+// the extents of a declaration are bounded so that their product cannot overflow.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +18,7 @@ class Interpreter;
 
 // Declares `name` (which may carry dimensions in brackets; the text is cut in place) with `typeCode` and
 // `elementCount` elements (0: a record that owns no storage). With no chain head the variable joins the
-// global chain. Returns null with errorCode set on failure.
+// global chain. Returns null with errorCode set on failure; a failed declaration leaves the chain unchanged.
 Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std::uint32_t elementCount,
                          Variable* chainHead = nullptr);
 
@@ -32,5 +36,14 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable);
 
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);
+
+// The result variable a statement's resultType names (SYSTEM_STRING0 for 0, SYSTEM_INT0 for 2 and 19, ...);
+// null for 99 and every other value.
+Variable* resultVariable(Interpreter& in, std::int32_t resultType);
+
+// Where a record's storage starts (`base` for a dimensioned record, else `data`) and how many bytes it
+// spans (`count` bytes for a text, `count` elements otherwise).
+std::uint8_t* storageStart(const Variable& v);
+std::uint64_t storageBytes(const Variable& v);
 
 }  // namespace basalt

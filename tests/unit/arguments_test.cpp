@@ -111,6 +111,7 @@ TEST_F(Arguments, WantedTypeMatrix) {
     }
     ArgValue v;
     in.runRecord->argc = 1;
+    in.errorCode = 0;
     EXPECT_FALSE(getArgument(in, v, *in.runRecord, 1, kWantAny));
     EXPECT_EQ(in.errorCode, kErrWrongArgCount);
 }

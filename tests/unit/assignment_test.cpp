@@ -113,13 +113,16 @@ TEST_F(Assignment, VariableMatrix) {
         const char* expected;
     };
     const Case cases[] = {
-        {"i", "d", 0, "-2"},  {"w", "i", 0, "4464"}, {"i", "l", kErrCannotAssign, ""}, {"s", "c", 0, "Jello"},
-        {"c", "s", 0, "J"},   {"f", "l", kErrCannotAssign, ""}, {"w", "u", kErrCannotAssign, ""},
-        {"ul", "l", 0, "5000000000"}, {"d", "l", 0, "5e+09"}, {"u", "d", 0, "4294967294"},
+        {"w", "i", 0, "4464"},       {"u", "d", 0, "4294967294"}, {"i", "d", 0, "-2"},
+        {"i", "l", kErrCannotAssign, ""}, {"s", "c", 0, "Jello"},   {"c", "s", 0, "J"},
+        {"f", "l", kErrCannotAssign, ""}, {"w", "u", kErrCannotAssign, ""},
+        {"ul", "l", 0, "5000000000"}, {"d", "l", 0, "5e+09"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(assign(c.target, c.source, kArgName), c.error) << c.target << " = " << c.source;
-        if (c.error == 0) EXPECT_EQ(valueOf(c.target), c.expected) << c.target << " = " << c.source;
+        if (c.error == 0) {
+            EXPECT_EQ(valueOf(c.target), c.expected) << c.target << " = " << c.source;
+        }
     }
     // A pointer assigned another variable points at it.
     ASSERT_EQ(assign("p", "i", kArgName), 0);

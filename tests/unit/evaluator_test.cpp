@@ -120,7 +120,7 @@ TEST_F(Evaluator, ConstantTokens) {
     const char text[] = {static_cast<char>(0xFE), static_cast<char>(0xED), static_cast<char>(0xE5), '\0'};
     EXPECT_DOUBLE_EQ(evaluateExpression(in, text), 4294967294.0);
     // A damaged token never reads outside the table.
-    const char bad[] = {static_cast<char>(0xFE), static_cast<char>(0xFF), static_cast<char>(0x41), '\0'};
+    const char bad[] = {static_cast<char>(0xFE), static_cast<char>(0xE0), static_cast<char>(0x41), '\0'};
     evaluateExpression(in, bad);
     EXPECT_EQ(in.errorCode, kErrBadArgument);
 }

@@ -1,16 +1,19 @@
 #include "core/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/command_table.h"
 #include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "values/type_codes.h"
+#include "values/variable_store.h"
 
 namespace basalt {
 namespace {
@@ -85,6 +88,96 @@ TEST(Interpreter, ResetLeavesOnlyTheEmbeddedVariables) {
     EXPECT_TRUE(in.namedValues.empty());
     EXPECT_EQ(in.runRecord, nullptr);
     EXPECT_EQ(in.controlStack, nullptr);
+}
+
+// Streams whose closing is counted, so that a test can see which ones a release closed.
+int gClosedStreams = 0;
+
+FILE* countedStream() {
+    cookie_io_functions_t functions{};
+    functions.close = [](void*) -> int {
+        ++gClosedStreams;
+        return 0;
+    };
+    return fopencookie(nullptr, "w", functions);
+}
+
+Variable* declare(Interpreter& in, std::string text, std::uint8_t type, std::uint32_t count = 1,
+                  Variable* head = nullptr) {
+    return createVariable(in, text.data(), type, count, head);
+}
+
+void holdStream(Variable* v, std::uint32_t element, FILE* stream) {
+    std::memcpy(storageStart(*v) + element * kWordSize, &stream, sizeof stream);
+}
+
+TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
+    gClosedStreams = 0;
+    Interpreter in;
+    ASSERT_TRUE(in.initialise());
+    Variable* file = declare(in, "f", kTypeFile);
+    Variable* binary = declare(in, "b", kTypeBFile);
+    Variable* files = declare(in, "files[2]", kTypeFile);
+    Variable* local = declare(in, "l", kTypeFile);
+    Variable* shared = declare(in, "shared", kTypeFile, 0);
+    Variable* forged = declare(in, "forged", kTypeFile);
+    ASSERT_TRUE(file && binary && files && local && shared && forged);
+    for (auto [v, element] : {std::pair{file, 0u}, {binary, 0u}, {files, 0u}, {files, 1u}, {local, 0u}}) {
+        FILE* stream = countedStream();
+        ASSERT_TRUE(in.openStreams.add(stream));
+        holdStream(v, element, stream);
+    }
+    local->isLocal = true;
+    shared->byReference = true;
+    shared->data = file->data;
+    // A stream the run did not open (a word a script wrote) is never closed by it.
+    FILE* const foreign = countedStream();
+    holdStream(forged, 0, foreign);
+
+    in.reset();
+    EXPECT_EQ(gClosedStreams, 5);
+    EXPECT_EQ(in.openStreams.size(), 0u);
+    EXPECT_EQ(chainNames(in), (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
+    FILE* standardOut = nullptr;
+    std::memcpy(&standardOut, in.SYSTEM_STDOUT0.data, sizeof standardOut);
+    EXPECT_EQ(standardOut, stdout);
+    std::fclose(foreign);
+    EXPECT_EQ(gClosedStreams, 6);
+}
+
+TEST(Interpreter, ResetUnwindsSubCallsStillOpen) {
+    Interpreter in;
+    ASSERT_TRUE(in.initialise());
+    ASSERT_NE(declare(in, "g", kTypeInt), nullptr);
+    // Two nested calls, each with a local chain that replaced the one before it.
+    for (const char* name : {"outer", "inner"}) {
+        ASSERT_TRUE(in.scopeStack.pushBack(in.userChainHead()));
+        auto* head = new Variable;
+        head->isLocal = true;
+        head->prev = &in.DECIMAL_PREC;
+        in.DECIMAL_PREC.next = head;
+        ASSERT_NE(declare(in, std::string(name) + "[3]", kTypeString, 1, head), nullptr);
+    }
+    in.reset();
+    EXPECT_TRUE(in.scopeStack.empty());
+    EXPECT_EQ(chainNames(in).size(), 3u);
+}
+
+TEST(Interpreter, ReleaseVariablesKeepsTheFramesOfACall) {
+    Interpreter in;
+    ASSERT_TRUE(in.initialise());
+    auto* head = new Variable;
+    head->isLocal = true;
+    Variable* param = declare(in, "n", kTypeInt, 1, head);
+    ASSERT_NE(param, nullptr);
+    param->isLocal = true;
+    ASSERT_NE(declare(in, "made", kTypeDouble, 1, head), nullptr);
+    ASSERT_NE(declare(in, "text", kTypeString, 1, head), nullptr);
+
+    in.releaseVariables(head, true);
+    EXPECT_EQ(head->next, param);
+    EXPECT_EQ(param->next, nullptr);
+    in.releaseVariables(head, false);
 }
 
 TEST(Interpreter, ControlStackHoldsFourThousandNinetySixEntries) {

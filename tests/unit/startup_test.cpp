@@ -1,62 +1,22 @@
 // End-to-end checks of start-up: executables bound by the tool, run as child processes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/resource_container.h"
+#include "raw_image.h"
 #include "tools/basalt/binder.h"
 
 namespace {
 
+using basalt_test::Outcome;
+using basalt_test::runProgram;
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Outcome runProgram(const fs::path& program) {
-    Outcome o;
-    const std::string command = "'" + program.string() + "' 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[512];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        o.output.append(buffer, n);
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return o;
-}
-
-class StartUp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("basalt-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path bind(const std::vector<std::uint8_t>& image, const std::string& name) {
-        basalt_tool::BindRequest request;
-        request.runtime = runtime();
-        request.plainImage = image;
-        request.output = dir_ / name;
-        std::string error;
-        EXPECT_TRUE(basalt_tool::bindExecutable(request, error)) << error;
-        return request.output;
-    }
-    static fs::path runtime() { return fs::path(BASALT_BIN_DIR) / "basalt-runtime"; }
-
-    fs::path dir_;
-};
+using StartUp = basalt_test::RawImageTest;
 
 TEST_F(StartUp, WithoutAnImageExitsZeroSilently) {
     const Outcome o = runProgram(runtime());
@@ -84,11 +44,9 @@ TEST_F(StartUp, EndStatementStopsQuietly) {
 
 TEST_F(StartUp, ErrorIsReportedWithLineNumberAndExitZero) {
     // Line 3 (after a comment and a blank line) is slot 249, which has no handler: error 1.
-    const Outcome o =
-        runProgram(bind({'\'', '\r', '\n', '\r', '\n', 0xFF, 0xEF, 0xE9, '\r', '\n', 0}, "bad"));
+    const Outcome o = runProgram(bind({'\'', '\r', '\n', '\r', '\n', 0xFF, 0xEF, 0xE9, '\r', '\n', 0}, "bad"));
     EXPECT_EQ(o.exitCode, 0);
-    EXPECT_EQ(o.output,
-              "Error\nAn error has occured\nLine number: 3\nPlease contact the program vendor\n1\n");
+    EXPECT_EQ(o.output, "Error\nAn error has occured\nLine number: 3\nPlease contact the program vendor\n1\n");
 }
 
 TEST_F(StartUp, CorruptContainersExitZeroSilently) {
@@ -101,8 +59,7 @@ TEST_F(StartUp, CorruptContainersExitZeroSilently) {
         const fs::path p = dir_ / name;
         {
             std::ofstream out(p, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(content.data()),
-                      static_cast<std::streamsize>(content.size()));
+            out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
         }
         fs::permissions(p, fs::perms::owner_all);
         const Outcome o = runProgram(p);
@@ -113,17 +70,14 @@ TEST_F(StartUp, CorruptContainersExitZeroSilently) {
     writeAndRun(std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 5), "truncated");
     // Footer fields overwritten with noise and with absurd sizes.
     auto noisy = bytes;
-    for (std::size_t i = noisy.size() - 24; i < noisy.size(); ++i)
-        noisy[i] = static_cast<std::uint8_t>(i * 37);
+    for (std::size_t i = noisy.size() - 24; i < noisy.size(); ++i) noisy[i] = static_cast<std::uint8_t>(i * 37);
     writeAndRun(noisy, "noisy");
     auto absurd = bytes;
-    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i)
-        absurd[i] = 0xFF;
+    for (std::size_t i = absurd.size() - 16; i < absurd.size(); ++i) absurd[i] = 0xFF;
     writeAndRun(absurd, "absurd");
     auto hugeEntry = bytes;
     const std::size_t directory = hugeEntry.size() - basalt::image::kFooterSize - (16 + 3 + 10);
-    for (std::size_t i = directory + 8; i < directory + 16; ++i)
-        hugeEntry[i] = 0x7F;
+    for (std::size_t i = directory + 8; i < directory + 16; ++i) hugeEntry[i] = 0x7F;
     writeAndRun(hugeEntry, "hugeentry");
 }
 

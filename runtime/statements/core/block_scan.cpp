@@ -10,11 +10,9 @@ namespace basalt {
 int slotOfLine(const Interpreter& in, std::uint32_t index) {
     if (index >= in.lineCount || !in.lines) return kNoSlot;
     const char* line = in.lines[index];
-    if (!line || static_cast<unsigned char>(line[0]) != kStatementTokenLead || line[1] == '\0' ||
-        line[2] == '\0') {
-        return kNoSlot;
-    }
-    return decodeSlot(line);
+    std::uint16_t slot = 0;
+    if (!line || static_cast<unsigned char>(line[0]) != kStatementTokenLead || !decodeSlot(line, slot)) return kNoSlot;
+    return slot;
 }
 
 bool lineHasThenMarker(const Interpreter& in, std::uint32_t index) {

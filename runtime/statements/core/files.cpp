@@ -96,10 +96,6 @@ std::string_view textOf(const ArgValue& value) {
     return value.text ? std::string_view(value.text) : std::string_view();
 }
 
-std::uint8_t* storageStart(const Variable& v) {
-    return v.dimensioned && v.base ? v.base : v.data;
-}
-
 // The member chain of the record element a USER_0 variable addresses.
 const Variable* memberChain(const Variable& v) {
     return v.data ? loadValue<Variable*>(v.data) : nullptr;
@@ -137,7 +133,7 @@ Span recordSpan(const Variable& v) {
             v.typeCode == kTypeString ? textCapacity(v) : typeInfo(v.typeCode).elementSize;
         return {v.data, size};
     }
-    return {storageStart(v), static_cast<std::size_t>(v.count) * typeInfo(v.typeCode).elementSize};
+    return {storageStart(v), static_cast<std::size_t>(storageBytes(v))};
 }
 
 std::size_t recordSize(Interpreter& in, const Variable& v) {

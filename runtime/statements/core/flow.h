@@ -15,5 +15,6 @@ bool stmtWhile(Interpreter& in, StatementRecord& record);
 bool stmtWend(Interpreter& in, StatementRecord& record);
 bool stmtDo(Interpreter& in, StatementRecord& record);
 bool stmtUntil(Interpreter& in, StatementRecord& record);
+bool stmtLabel(Interpreter& in, StatementRecord& record);
 
 }  // namespace basalt

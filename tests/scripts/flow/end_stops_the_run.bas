@@ -1,0 +1,3 @@
+' END stops the run: the unknown word after it never runs.
+END
+Frobnicate

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one golden script test.
+#   usage: run_script_test.sh BASALT SCRIPT.bas
+# Builds SCRIPT.bas with `basalt build`, runs the executable in a fresh temporary directory with SCRIPT.in
+# (or nothing) on standard input, and compares its standard output with SCRIPT.out and its standard error
+# with SCRIPT.err (which must be empty when there is no SCRIPT.err), byte for byte. The run-time always
+# exits with status 0, so any other status (a crash, a sanitizer report) fails the test too.
+set -uo pipefail
+
+basalt=$1
+script=$2
+base=${script%.bas}
+name=$(basename "$base")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/basalt-script.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+if [ ! -f "$base.out" ]; then
+    echo "FAIL: $name.out is missing (expected standard output, empty when the script prints nothing)"
+    exit 1
+fi
+if ! "$basalt" build "$script" -o "$work/program"; then
+    echo "FAIL: basalt build $script"
+    exit 1
+fi
+
+input=/dev/null
+[ -f "$base.in" ] && input=$base.in
+mkdir "$work/run"
+(cd "$work/run" && "$work/program" <"$input" >"$work/stdout" 2>"$work/stderr")
+status=$?
+
+expected_err=/dev/null
+[ -f "$base.err" ] && expected_err=$base.err
+
+failed=0
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: exit status $status (the run-time always exits with 0)"
+    failed=1
+fi
+# cat -A makes trailing blanks, CRs and other invisible bytes visible in the difference.
+if ! cmp -s "$base.out" "$work/stdout"; then
+    echo "FAIL: standard output differs from $name.out (- expected, + actual; \$ marks a line end):"
+    diff -u --label expected --label actual <(cat -A "$base.out") <(cat -A "$work/stdout") | head -n 60
+    failed=1
+fi
+if ! cmp -s "$expected_err" "$work/stderr"; then
+    echo "FAIL: standard error differs from ${expected_err##*/} (- expected, + actual):"
+    diff -u --label expected --label actual <(cat -A "$expected_err") <(cat -A "$work/stderr") | head -n 60
+    failed=1
+fi
+exit "$failed"
