@@ -52,6 +52,9 @@ enum ErrorCode : std::uint8_t {
     kErrConstant = 58,            // assignment to a constant
     kErrCannotBind = 62,          // parameter type cannot be bound
     kErrTooManyValues = 65,       // too many values for an array
+    // Not an error: END ran inside a sub called from an expression. It unwinds the statements that hold the
+    // call like an error does, and the run loop turns it back into a normal end. Never reported.
+    kErrStopRun = 255,
 };
 
 }  // namespace basalt

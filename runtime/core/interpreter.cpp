@@ -135,6 +135,9 @@ bool Interpreter::run() {
         ++currentLine;
         if (currentLine >= lineCount || errorCode != 0) stop = true;
     }
+    // END inside a sub that an expression called unwinds the statements around the call like an error,
+    // but the run has ended normally.
+    if (errorCode == kErrStopRun) errorCode = 0;
     const bool result = errorCode == 0;
     reportError();
     return result;
@@ -193,6 +196,8 @@ void Interpreter::reset(const char* message) {
     lines.reset();
     lineNumbers.reset();
 
+    if (anonymous.next) releaseVariables(anonymous.next, false);
+    anonymous.next = nullptr;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
     systemString = systemInt = systemFloat = systemDouble = systemPointer = systemInt64 = nullptr;
@@ -204,10 +209,8 @@ void Interpreter::reset(const char* message) {
     }
     namedValues.clear();
 
-    // What the run opened outside the chains: anonymous variables never disposed, then every stream still
-    // open (also those whose variables are gone or were reopened), so their data reaches the disk.
-    while (Variable* v = detachedVariables.takeAny())
-        releaseVariables(v, false);
+    // Every stream still open (also those whose variables are gone or were reopened), so that their data
+    // reaches the disk, and every listing.
     openStreams.closeAll();
     openSearches.clear();
     stdoutStream_ = stdout;

@@ -42,7 +42,7 @@ enum ControlMarker : std::int32_t {
 };
 
 class Interpreter {
-public:
+  public:
     Interpreter();
     virtual ~Interpreter();
     Interpreter(const Interpreter&) = delete;
@@ -93,6 +93,9 @@ public:
     Variable DECIMAL_PREC;
     Variable SYSTEM_STDIN0;
     Variable SYSTEM_STDOUT0;
+    // Head of the chain of anonymous variables made by NEW. No lookup searches it; it lets DISPOSE unlink a
+    // variable like any other, and `reset` release the ones never disposed.
+    Variable anonymous;
 
     UserType* userTypes = nullptr;
     std::unique_ptr<char[]> outputBuffer;
@@ -120,14 +123,20 @@ public:
 
     StreamTable openStreams;
     SearchTable openSearches;
-    DetachedVariables detachedVariables;
 
-private:
+  private:
     void linkEmbeddedVariables();
 
     // The words that the two embedded FILE variables hold: their streams.
     std::FILE* stdoutStream_ = nullptr;
     std::FILE* stdinStream_ = nullptr;
 };
+
+// Records a failure: sets errorCode unless an earlier failure already set one, so the first cause is the one
+// reported. Returns false, for `return raiseError(in, kErrX);` in handlers.
+inline bool raiseError(Interpreter& in, std::uint8_t code) {
+    if (in.errorCode == 0) in.errorCode = code;
+    return false;
+}
 
 }  // namespace basalt

@@ -116,31 +116,4 @@ void SearchTable::clear() {
     entries_.clear();
 }
 
-bool DetachedVariables::add(Variable* variable) {
-    try {
-        variables_.push_back(variable);
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
-
-bool DetachedVariables::remove(Variable* variable) {
-    const auto it = std::find(variables_.begin(), variables_.end(), variable);
-    if (it == variables_.end()) return false;
-    variables_.erase(it);
-    return true;
-}
-
-bool DetachedVariables::contains(const Variable* variable) const {
-    return std::find(variables_.begin(), variables_.end(), variable) != variables_.end();
-}
-
-Variable* DetachedVariables::takeAny() {
-    if (variables_.empty()) return nullptr;
-    Variable* v = variables_.back();
-    variables_.pop_back();
-    return v;
-}
-
 }  // namespace basalt

@@ -1,12 +1,11 @@
-// What a run holds open outside the variable store: file streams, directory listings and the anonymous
-// variables that NEW creates.
+// What a run holds open outside the variable store: file streams and directory listings.
 //
 // A script sees these only as words in its variables: a FILE or BFILE variable holds its stream, an INT holds
-// a listing's handle, a POINTER refers to an anonymous variable. Scripts copy such words freely (an
-// assignment copies the handle, not the file) and can write any number into them, so a word read from a
-// variable is never trusted: each table below answers whether a word names something this run opened and
-// has not released yet, and everything is closed, ended or freed through the table, exactly once. `reset`
-// closes whatever is still open, so data written to a file is on disk when the run ends.
+// a listing's handle. Scripts copy such words freely (an assignment copies the handle, not the file) and can
+// write any number into them, so a word read from a variable is never trusted: each table below answers
+// whether a word names something this run opened and has not released yet, and everything is closed or
+// ended through the table, exactly once. `reset` closes whatever is still open, so data written to a file is
+// on disk when the run ends.
 //
 // The standard streams count as open files (they are what SYSTEM_STDOUT0 and SYSTEM_STDIN0 hold) but belong
 // to the process: the table hands them out and never closes them.
@@ -20,8 +19,6 @@
 #include <vector>
 
 namespace basalt {
-
-struct Variable;
 
 class StreamTable {
   public:
@@ -92,22 +89,6 @@ class SearchTable {
     };
     std::vector<Entry> entries_;
     std::int32_t lastHandle_ = 0;
-};
-
-// The anonymous variables of NEW, which belong to no chain: they live until DISPOSE or the end of the run.
-class DetachedVariables {
-  public:
-    // False when memory ran out.
-    bool add(Variable* variable);
-    // Forgets a variable; false when it is not one of these.
-    bool remove(Variable* variable);
-    bool contains(const Variable* variable) const;
-    // Forgets and returns one of them; null when none is left.
-    Variable* takeAny();
-    const std::vector<Variable*>& all() const { return variables_; }
-
-  private:
-    std::vector<Variable*> variables_;
 };
 
 }  // namespace basalt

@@ -15,11 +15,6 @@
 namespace basalt {
 namespace {
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // A number literal: a real when it holds ".", an unsigned 32-bit number when it holds "x", else a 64-bit
 // decimal that is an INT when it fits in 32 bits.
 void readNumberLiteral(const char* text, int wanted, ArgValue& out) {
@@ -120,7 +115,7 @@ bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
             if (wanted == kTypeString) out.valueType = kTypeString;
             break;
         case kTypeLabel:
-            return fail(in, kErrBadArgument);
+            return raiseError(in, kErrBadArgument);
         default:
             out.handle = firstWord(v);
             break;
@@ -130,17 +125,17 @@ bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
 
 bool checkWanted(Interpreter& in, const ArgValue& value, int wanted) {
     if (wanted == kWantAny || wanted == kWantHandle) return true;
-    if (wanted == kWantNumeric) return isNumericType(value.valueType) || fail(in, kErrNumberExpected);
+    if (wanted == kWantNumeric) return isNumericType(value.valueType) || raiseError(in, kErrNumberExpected);
     if (value.valueType == wanted) return true;
-    if (wanted == kTypeInt) return value.valueType == kTypeUInt || fail(in, kErrIntegerExpected);
-    return fail(in, kErrWrongType);
+    if (wanted == kTypeInt) return value.valueType == kTypeUInt || raiseError(in, kErrIntegerExpected);
+    return raiseError(in, kErrWrongType);
 }
 
 }  // namespace
 
 bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int index, int wanted) {
     out = ArgValue{};
-    if (index < 0 || index >= record.argc) return fail(in, kErrWrongArgCount);
+    if (index < 0 || index >= record.argc) return raiseError(in, kErrWrongArgCount);
     char* text = record.args[index];
     switch (record.argKind[index]) {
         case kArgNumber:
@@ -149,7 +144,7 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
         case kArgText: {
             char* open = std::strchr(text, '"');
             char* close = std::strrchr(text, '"');
-            if (!open || close == open) return fail(in, kErrBadArgument);
+            if (!open || close == open) return raiseError(in, kErrBadArgument);
             *close = '\0';
             out.text = open + 1;
             out.valueType = kTypeString;
@@ -157,7 +152,7 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
         }
         case kArgName: {
             Variable* v = resolveVariable(in, text, nullptr, true);
-            if (!v) return fail(in, kErrBadArgument);
+            if (!v) return raiseError(in, kErrBadArgument);
             if (!readVariable(in, *v, wanted, out)) return false;
             break;
         }
@@ -180,7 +175,7 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
             // An argument bound to nothing: an empty value.
             break;
         default:
-            return fail(in, kErrBadArgument);
+            return raiseError(in, kErrBadArgument);
     }
     if (in.errorCode != 0) return false;
     return checkWanted(in, out, wanted);

@@ -6,6 +6,7 @@
 #include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "core/line_parser.h"
+#include "core/line_table.h"
 #include "values/arguments.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -17,24 +18,13 @@ namespace {
 constexpr int kSlotDeclare = 21;
 constexpr const char* kIntToken = "\xFF\xE6\xEB";
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
-char* skipWhite(char* p) {
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    return p;
-}
-
 // Splits "name:TYPE rest" at its colon: the name stays in the argument, the type name is returned (cut at
 // its first blank), or null when there is no colon.
 char* splitTypeName(char* argument) {
     char* colon = std::strchr(argument, ':');
     if (!colon) return nullptr;
     *colon = '\0';
-    char* type = skipWhite(colon + 1);
+    char* type = skipBlanks(colon + 1);
     char* end = type;
     while (*end && *end != ' ' && *end != '\t')
         ++end;
@@ -76,31 +66,32 @@ bool buildInstances(Interpreter& in, Variable& record, const UserType& type) {
     std::uint8_t* storage = record.dimensioned && record.base ? record.base : record.data;
     const std::uint32_t elements = elementCount(record);
     StatementRecordPtr line(newStatementRecord(in));
-    if (!line) return fail(in, kErrOutOfMemory);
+    if (!line) return raiseError(in, kErrOutOfMemory);
     for (std::uint32_t e = 0; storage && e < elements; ++e) {
         auto* head = new (std::nothrow) Variable;
-        if (!head) return fail(in, kErrOutOfMemory);
+        if (!head) return raiseError(in, kErrOutOfMemory);
         storeValue<Variable*>(storage + static_cast<std::size_t>(e) * kWordSize, head);
         for (std::int32_t m = type.firstMemberLine; m <= type.lastMemberLine; ++m) {
-            if (m < 0 || static_cast<std::uint32_t>(m) >= in.lineCount) return fail(in, kErrBadArgument);
+            if (m < 0 || static_cast<std::uint32_t>(m) >= in.lineCount)
+                return raiseError(in, kErrBadArgument);
             char* text = in.lines[m];
             if (!text || *text == '\0' || parseLine(in, *line, text) || line->slot != kSlotDeclare ||
                 line->argc == 0) {
-                return fail(in, kErrBadArgument);
+                return raiseError(in, kErrBadArgument);
             }
             char typeName[kArgumentCapacity];
             {
                 char last[kArgumentCapacity];
                 std::snprintf(last, sizeof last, "%s", line->args[line->argc - 1]);
                 const char* found = splitTypeName(last);
-                if (!found) return fail(in, kErrBadArgument);
+                if (!found) return raiseError(in, kErrBadArgument);
                 std::snprintf(typeName, sizeof typeName, "%s", found);
             }
             const int code = findTypeCode(typeName);
             if (code >= 0) {
                 for (int a = 0; a < line->argc; ++a) {
                     splitTypeName(line->args[a]);
-                    if (!createVariable(in, skipWhite(line->args[a]), static_cast<std::uint8_t>(code), 1,
+                    if (!createVariable(in, skipBlanks(line->args[a]), static_cast<std::uint8_t>(code), 1,
                                         head)) {
                         return false;
                     }
@@ -127,12 +118,12 @@ bool buildInstances(Interpreter& in, Variable& record, const UserType& type) {
 // Declares every name of the line with the type written after the colon of the last one. A failing name
 // leaves its error set; the other names are still declared.
 bool stmtDeclare(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrBadArgument);
+    if (record.argc == 0) return raiseError(in, kErrBadArgument);
     char typeName[kArgumentCapacity] = {};
     for (int a = 0; a < record.argc; ++a) {
         char* type = splitTypeName(record.args[a]);
         if (a == record.argc - 1) {
-            if (!type) return fail(in, kErrBadArgument);
+            if (!type) return raiseError(in, kErrBadArgument);
             std::snprintf(typeName, sizeof typeName, "%s", type);
         }
     }
@@ -141,7 +132,7 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
         std::uint8_t firstError = 0;
         for (int a = 0; a < record.argc; ++a) {
             in.errorCode = 0;
-            if (!createVariable(in, skipWhite(record.args[a]), static_cast<std::uint8_t>(code), 1) &&
+            if (!createVariable(in, skipBlanks(record.args[a]), static_cast<std::uint8_t>(code), 1) &&
                 firstError == 0) {
                 firstError = in.errorCode;
             }
@@ -150,9 +141,9 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
         return true;
     }
     const UserType* type = findUserType(in, typeName);
-    if (!type) return fail(in, kErrUnknownType);
+    if (!type) return raiseError(in, kErrUnknownType);
     for (int a = 0; a < record.argc; ++a) {
-        Variable* v = createVariable(in, skipWhite(record.args[a]), kTypeUser, 1);
+        Variable* v = createVariable(in, skipBlanks(record.args[a]), kTypeUser, 1);
         if (!v) continue;
         v->extra = type->packing;
         if (!buildInstances(in, *v, *type)) return false;
@@ -161,13 +152,13 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
 }
 
 // NEW(TYPE, count) -> POINTER
-// Creates an anonymous variable ("temp", an array when count > 1) that belongs to no chain; SYSTEM_POINTER0
-// refers to it until DISPOSE deletes it.
+// Creates an anonymous variable ("temp", an array when count > 1) that no lookup finds; SYSTEM_POINTER0
+// refers to it until DISPOSE deletes it (or the run ends).
 bool stmtNew(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 2) return fail(in, kErrWrongArgCount);
+    if (record.argc != 2) return raiseError(in, kErrWrongArgCount);
     char typeName[kArgumentCapacity];
     {
-        char* t = skipWhite(record.args[0]);
+        char* t = skipBlanks(record.args[0]);
         std::snprintf(typeName, sizeof typeName, "%s", t);
         char* end = typeName;
         while (*end && *end != ' ' && *end != '\t')
@@ -212,14 +203,13 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
         record.resultType = kTypePointer;
         return true;
     }
-    created->prev = nullptr;
+    // The variable leaves the private chain for the Interpreter's chain of anonymous variables.
     head.next = nullptr;
-    // Detached from every chain, so the Interpreter keeps it: DISPOSE checks a pointer's target against this
-    // set, and `reset` frees what was never disposed.
-    if (!in.detachedVariables.add(created)) {
-        in.releaseVariables(created, false);
-        return fail(in, kErrOutOfMemory);
-    }
+    Variable* last = &in.anonymous;
+    while (last->next)
+        last = last->next;
+    last->next = created;
+    created->prev = last;
     storeValue<std::uint8_t*>(in.systemPointer->data, created->data);
     in.systemPointer->target = created;
     record.resultType = kTypePointer;

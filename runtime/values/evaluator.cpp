@@ -97,14 +97,9 @@ bool isBlankByte(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 bool assignText(Interpreter& in, TextBuffer& buffer, const char* text, std::size_t length) {
-    if (!buffer.reserve(static_cast<std::uint32_t>(length + 1))) return fail(in, kErrOutOfMemory);
-    if (buffer.capacity() < length + 1) return fail(in, kErrOutOfMemory);
+    if (!buffer.reserve(static_cast<std::uint32_t>(length + 1))) return raiseError(in, kErrOutOfMemory);
+    if (buffer.capacity() < length + 1) return raiseError(in, kErrOutOfMemory);
     std::memmove(buffer.data(), text, length);
     buffer.data()[length] = '\0';
     return true;
@@ -160,7 +155,7 @@ bool readStatementResult(Interpreter& in, std::int32_t resultType, Operand& out)
             break;
         default:
             // A statement or sub that gives no value cannot stand where a value is needed.
-            return fail(in, kErrBadArgument);
+            return raiseError(in, kErrBadArgument);
     }
     out.kind = kOperandNumber;
     return true;
@@ -184,7 +179,7 @@ bool resolveOperand(Interpreter& in, Operand& operand) {
     const char* text = operand.text.text() ? operand.text.text() : "";
     std::snprintf(name, sizeof name, "%s", text);
     Variable* v = resolveVariable(in, name, nullptr, true);
-    if (!v) return fail(in, kErrUnknownName);
+    if (!v) return raiseError(in, kErrUnknownName);
     return operandFromVariable(in, *v, operand);
 }
 
@@ -196,13 +191,13 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
     record.toFile = 0;
     int argc = 0;
     if (static_cast<unsigned char>(name[0]) == kStatementTokenLead) {
-        if (!decodeSlot(name, record.slot)) return fail(in, kErrBadArgument), 0;
+        if (!decodeSlot(name, record.slot)) return raiseError(in, kErrBadArgument), 0;
         record.restText = nullptr;
     } else {
         char lookup[kNameCapacity];
         std::snprintf(lookup, sizeof lookup, "%s", name);
         Variable* v = resolveVariable(in, lookup, nullptr, false);
-        if (!v || v->typeCode != kTypeLabel) return fail(in, kErrBadArgument), 0;
+        if (!v || v->typeCode != kTypeLabel) return raiseError(in, kErrBadArgument), 0;
         record.slot = v->isExternal ? 120 : 44;
         std::snprintf(record.args[0], kArgumentCapacity, "%s", name);
         record.argKind[0] = kArgName;
@@ -212,10 +207,10 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
     for (; isPlaceholder(p[0]) && p[1] != 0; p += 2) {
         const int index = p[1];
         if (p[0] == kPlaceEmpty) continue;
-        if (argc == kMaxArguments) return fail(in, kErrBadArgument), 0;
+        if (argc == kMaxArguments) return raiseError(in, kErrBadArgument), 0;
         char* out = record.args[argc];
         if (p[0] == kPlaceNumber) {
-            if (index > partials.numberCount) return fail(in, kErrBadArgument), 0;
+            if (index > partials.numberCount) return raiseError(in, kErrBadArgument), 0;
             const double v = partials.numbers[index - 1];
             if (static_cast<double>(truncToInt32(v)) == v) {
                 std::snprintf(out, kArgumentCapacity, "%d", truncToInt32(v));
@@ -224,7 +219,7 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
             }
             record.argKind[argc] = kArgNumber;
         } else {
-            if (index > partials.textCount) return fail(in, kErrBadArgument), 0;
+            if (index > partials.textCount) return raiseError(in, kErrBadArgument), 0;
             const char* text = partials.texts[index - 1].text() ? partials.texts[index - 1].text() : "";
             if (p[0] == kPlaceText) {
                 // Argument buffers hold 255 bytes: a longer text is cut, never overrun.
@@ -245,10 +240,10 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
 bool runCall(Interpreter& in, const char* name, const unsigned char* args, const Partials& partials,
              Operand& out, std::size_t& consumed) {
     StatementRecordPtr record(newStatementRecord(in));
-    if (!record) return fail(in, kErrOutOfMemory);
+    if (!record) return raiseError(in, kErrOutOfMemory);
     consumed = buildCallRecord(in, name, args, partials, *record);
     if (consumed == 0 && in.errorCode != 0) return false;
-    if (!dispatch(in, *record)) return fail(in, kErrBadArgument);
+    if (!dispatch(in, *record)) return raiseError(in, kErrStopRun);
     if (in.errorCode != 0) return false;
     return readStatementResult(in, record->resultType, out);
 }
@@ -268,12 +263,13 @@ class Chain {
 
   private:
     bool operandValue(int i, double& value) {
-        if (i >= operandCount_ || operands_[i].kind != kOperandNumber) return fail(in_, kErrBadArgument);
+        if (i >= operandCount_ || operands_[i].kind != kOperandNumber)
+            return raiseError(in_, kErrBadArgument);
         value = operands_[i].value;
         return true;
     }
-    bool takes(int k, Operator a, Operator b, Operator c = kOpNone, Operator d = kOpNone, Operator e = kOpNone,
-               Operator f = kOpNone, Operator g = kOpNone) const {
+    bool takes(int k, Operator a, Operator b, Operator c = kOpNone, Operator d = kOpNone,
+               Operator e = kOpNone, Operator f = kOpNone, Operator g = kOpNone) const {
         if (k >= operatorCount_) return false;
         const Operator op = operators_[k];
         return op == a || op == b || op == c || op == d || op == e || op == f || op == g;
@@ -299,12 +295,12 @@ class Chain {
             if (op == kOpMultiply) {
                 v *= r;
             } else if (op == kOpDivide) {
-                if (r == 0.0) return fail(in_, kErrDivisionByZero);
+                if (r == 0.0) return raiseError(in_, kErrDivisionByZero);
                 v /= r;
             } else if (op == kOpRemainder) {
                 const std::int64_t a = truncToInt64(v);
                 const std::int64_t b = truncToInt64(r);
-                if (b == 0) return fail(in_, kErrDivisionByZero);
+                if (b == 0) return raiseError(in_, kErrDivisionByZero);
                 v = b == -1 ? 0.0 : static_cast<double>(a % b);
             } else {
                 const auto a = static_cast<std::uint32_t>(static_cast<std::uint64_t>(truncToInt64(v)));
@@ -479,7 +475,7 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
 
     auto addOperand = [&]() -> Operand* {
         if (operandCount == kMaxOperands) {
-            fail(in, kErrTooManyOperators);
+            raiseError(in, kErrTooManyOperators);
             return nullptr;
         }
         Operand& o = operands[operandCount++];
@@ -495,7 +491,7 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
         const auto c = static_cast<unsigned char>(*p);
         if (c == '"') {
             char* close = std::strchr(p + 1, '"');
-            if (!close) return fail(in, kErrBadArgument);
+            if (!close) return raiseError(in, kErrBadArgument);
             Operand* o = addOperand();
             if (!o || !assignText(in, o->text, p + 1, static_cast<std::size_t>(close - p - 1))) return false;
             o->kind = kOperandText;
@@ -504,11 +500,11 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
                 *q = ' ';
             p = close + 1;
         } else if (c == kConstantTokenLead) {
-            if (p[1] == '\0' || p[2] == '\0') return fail(in, kErrBadArgument);
+            if (p[1] == '\0' || p[2] == '\0') return raiseError(in, kErrBadArgument);
             const int index =
                 (static_cast<unsigned char>(p[1]) & 0x1F) * 16 + (static_cast<unsigned char>(p[2]) - 0xE0);
             // A damaged token must not index outside the table.
-            if (index < 0 || index >= kConstantCount) return fail(in, kErrBadArgument);
+            if (index < 0 || index >= kConstantCount) return raiseError(in, kErrBadArgument);
             Operand* o = addOperand();
             if (!o) return false;
             o->kind = kOperandNumber;
@@ -555,7 +551,7 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
             }
             name[n] = '\0';
             std::int32_t value = 0;
-            if (!in.namedValues.find(name, value)) return fail(in, kErrUnknownNamedValue);
+            if (!in.namedValues.find(name, value)) return raiseError(in, kErrUnknownNamedValue);
             Operand* o = addOperand();
             if (!o) return false;
             o->kind = kOperandNumber;
@@ -563,16 +559,16 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
             p = const_cast<char*>(q);
         } else if (isPlaceholder(c)) {
             const int index = static_cast<unsigned char>(p[1]);
-            if (index == 0) return fail(in, kErrBadArgument);
+            if (index == 0) return raiseError(in, kErrBadArgument);
             if (c != kPlaceEmpty) {
                 Operand* o = addOperand();
                 if (!o) return false;
                 if (c == kPlaceNumber) {
-                    if (index > partials.numberCount) return fail(in, kErrBadArgument);
+                    if (index > partials.numberCount) return raiseError(in, kErrBadArgument);
                     o->kind = kOperandNumber;
                     o->value = partials.numbers[index - 1];
                 } else {
-                    if (index > partials.textCount) return fail(in, kErrBadArgument);
+                    if (index > partials.textCount) return raiseError(in, kErrBadArgument);
                     const char* text =
                         partials.texts[index - 1].text() ? partials.texts[index - 1].text() : "";
                     o->kind = c == kPlaceText ? kOperandText : kOperandReference;
@@ -585,7 +581,7 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
             }
             p += 2;
         } else if (std::ispunct(c) && operandSinceOperator) {
-            if (operatorCount == kMaxOperators) return fail(in, kErrTooManyOperators);
+            if (operatorCount == kMaxOperators) return raiseError(in, kErrTooManyOperators);
             int length = 1;
             operators[operatorCount++] = readOperator(p, length);
             operandSinceOperator = false;
@@ -634,7 +630,7 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
             ++k;
             continue;
         }
-        if (op == kOpUnknown) return fail(in, kErrBadArgument);
+        if (op == kOpUnknown) return raiseError(in, kErrBadArgument);
         const Operand& left = operands[k];
         if (left.kind == kOperandNumber) {
             double value = 0;
@@ -642,17 +638,17 @@ bool evaluateSegment(Interpreter& in, OperandList& out, char* segment, const Par
             if (!chain.evaluate(k, value, next)) return false;
             current->kind = kOperandNumber;
             current->value = value;
-            if (next < operatorCount && operators[next] == kOpUnknown) return fail(in, kErrBadArgument);
+            if (next < operatorCount && operators[next] == kOpUnknown) return raiseError(in, kErrBadArgument);
             k = next;
             continue;
         }
-        if (k + 1 >= operandCount) return fail(in, kErrBadArgument);
+        if (k + 1 >= operandCount) return raiseError(in, kErrBadArgument);
         const Operand& right = operands[k + 1];
-        if (left.kind != kOperandText || right.kind != kOperandText) return fail(in, kErrBadArgument);
+        if (left.kind != kOperandText || right.kind != kOperandText) return raiseError(in, kErrBadArgument);
         const char* rightText = right.text.text() ? right.text.text() : "";
         if (op == kOpAdd) {
-            if (current->kind != kOperandText) return fail(in, kErrBadArgument);
-            if (!current->text.append(rightText)) return fail(in, kErrOutOfMemory);
+            if (current->kind != kOperandText) return raiseError(in, kErrBadArgument);
+            if (!current->text.append(rightText)) return raiseError(in, kErrOutOfMemory);
         } else if (op >= kOpEqual && op <= kOpNotEqual) {
             const char* leftText =
                 current->kind == kOperandText && current->text.text() ? current->text.text() : "";
@@ -691,12 +687,12 @@ bool storeResult(Interpreter& in, const Operand& r, Partials& partials, char* w)
     unsigned char lead = 0;
     int index = 0;
     if (r.kind == kOperandNumber) {
-        if (partials.numberCount == kMaxNumericPartials) return fail(in, kErrTooManyPartials);
+        if (partials.numberCount == kMaxNumericPartials) return raiseError(in, kErrTooManyPartials);
         partials.numbers[partials.numberCount++] = r.value;
         lead = kPlaceNumber;
         index = partials.numberCount;
     } else {
-        if (partials.textCount == kMaxTextPartials) return fail(in, kErrTooManyPartials);
+        if (partials.textCount == kMaxTextPartials) return raiseError(in, kErrTooManyPartials);
         TextBuffer& t = partials.texts[partials.textCount++];
         const char* text = r.text.text() ? r.text.text() : "";
         bool ok = true;
@@ -705,7 +701,7 @@ bool storeResult(Interpreter& in, const Operand& r, Partials& partials, char* w)
         } else {
             ok = t.assign(text);
         }
-        if (!ok) return fail(in, kErrOutOfMemory);
+        if (!ok) return raiseError(in, kErrOutOfMemory);
         lead = r.kind == kOperandText ? kPlaceText : kPlaceReference;
         index = partials.textCount;
     }
@@ -724,21 +720,21 @@ double finishReference(Interpreter& in, const Operand& r) {
     std::snprintf(name, sizeof name, "%s", text);
     Variable* v = resolveVariable(in, name, nullptr, true);
     if (!v) {
-        fail(in, kErrUnknownName);
+        raiseError(in, kErrUnknownName);
         return 0.0;
     }
     Operand value;
     if (v->typeCode == kTypeLabel || v->isExternal) {
         StatementRecordPtr record(newStatementRecord(in));
         if (!record) {
-            fail(in, kErrOutOfMemory);
+            raiseError(in, kErrOutOfMemory);
             return 0.0;
         }
         char line[kNameCapacity];
         std::snprintf(line, sizeof line, "%s", text);
         if (parseLine(in, *record, line)) return 0.0;
         if (!dispatch(in, *record)) {
-            fail(in, kErrBadArgument);
+            raiseError(in, kErrStopRun);
             return 0.0;
         }
         if (in.errorCode != 0 || !readStatementResult(in, record->resultType, value)) return 0.0;
@@ -762,7 +758,7 @@ double evaluateExpression(Interpreter& in, const char* text) {
     const std::size_t length = text ? std::strlen(text) : 0;
     if (length >= kWorkCapacity) {
         // Longer than the working copy can hold: refused as a bad argument.
-        fail(in, kErrBadArgument);
+        raiseError(in, kErrBadArgument);
         return 0.0;
     }
     char work[kWorkCapacity];
@@ -785,13 +781,13 @@ double evaluateExpression(Interpreter& in, const char* text) {
         char* w = segment;
         unsigned char lastOverwritten = 0;
         for (int i = 0; i < list.resultCount; ++i) {
-            if (static_cast<std::size_t>(w - segment) + 2 > room) return fail(in, kErrBadArgument), 0.0;
+            if (static_cast<std::size_t>(w - segment) + 2 > room) return raiseError(in, kErrBadArgument), 0.0;
             lastOverwritten = static_cast<unsigned char>(w[1]);
             if (!storeResult(in, list.results[i], partials, w)) return 0.0;
             w += 2;
         }
         if (list.resultCount == 0) {
-            if (room < 2) return fail(in, kErrBadArgument), 0.0;
+            if (room < 2) return raiseError(in, kErrBadArgument), 0.0;
             lastOverwritten = static_cast<unsigned char>(w[1]);
             w[0] = static_cast<char>(kPlaceEmpty);
             w[1] = 1;

@@ -7,6 +7,7 @@
 #include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "core/line_parser.h"
+#include "core/line_table.h"
 #include "platform/platform.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
@@ -22,17 +23,6 @@ namespace {
 constexpr int kSlotReturn = 45;
 constexpr int kAliasCapacity = 32;  // 30 characters, the NUL, one spare
 constexpr std::size_t kParameterTextLimit = 250;
-
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
-char* skipWhite(char* p) {
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    return p;
-}
 
 void trimRightWhite(char* p) {
     std::size_t n = std::strlen(p);
@@ -65,7 +55,7 @@ void relinkTail(Interpreter& in) {
 // Binds one argument to one local; false with errorCode set.
 bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
     if (a.variable && p.dimensioned) {
-        if (a.valueType != p.typeCode || !a.variable->dimensioned) return fail(in, kErrWrongType);
+        if (a.valueType != p.typeCode || !a.variable->dimensioned) return raiseError(in, kErrWrongType);
         const Variable& source = *a.variable;
         shareStorage(p, source.data);
         p.base = source.base;
@@ -85,10 +75,10 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
     };
     switch (p.typeCode) {
         case kTypeString: {
-            if (t != kTypeString) return fail(in, kErrWrongType);
+            if (t != kTypeString) return raiseError(in, kErrWrongType);
             if (p.count == 0 || p.byReference || !p.data) {
                 auto* storage = static_cast<std::uint8_t*>(std::calloc(kStringCapacity, 1));
-                if (!storage) return fail(in, kErrOutOfMemory);
+                if (!storage) return raiseError(in, kErrOutOfMemory);
                 p.data = p.base = storage;
                 p.count = kStringCapacity;
                 p.width = kStringCapacity;
@@ -162,9 +152,9 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
             }
             return true;
         default:
-            return fail(in, kErrCannotBind);
+            return raiseError(in, kErrCannotBind);
     }
-    return fail(in, kErrWrongType);
+    return raiseError(in, kErrWrongType);
 }
 
 // The locals of one call: a head record and a copy of every parameter record. Released with the call.
@@ -188,7 +178,7 @@ class Locals {
     bool build(const Variable* parameters) {
         if (!parameters || !parameters->next) return true;
         head_ = new (std::nothrow) Variable;
-        if (!head_) return fail(in_, kErrOutOfMemory);
+        if (!head_) return raiseError(in_, kErrOutOfMemory);
         head_->isLocal = true;
         for (const Variable* p = parameters->next; p; p = p->next) {
             char name[kNameCapacity];
@@ -230,7 +220,7 @@ class Locals {
 // The nested line loop of a call: runs the sub's lines until RETURN. True when RETURN ended it.
 bool runSubLines(Interpreter& in, const Variable& label, StatementRecord& caller) {
     StatementRecordPtr record(newStatementRecord(in));
-    if (!record) return fail(in, kErrOutOfMemory);
+    if (!record) return raiseError(in, kErrOutOfMemory);
     in.currentLine = static_cast<std::uint32_t>(label.width) + 1;
     bool returned = false;
     while (in.currentLine < in.lineCount) {
@@ -254,7 +244,7 @@ bool runSubLines(Interpreter& in, const Variable& label, StatementRecord& caller
 // DECLARE Name(a:INT, s:STRING)                 attaches parameters to the sub's label
 // DECLARE "library", Name|:alias(a:INT), TYPE   declares a function of a shared library
 bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrBadArgument);
+    if (record.argc == 0) return raiseError(in, kErrBadArgument);
     const bool external = record.argc >= 2;
     char library[kArgumentCapacity] = {};
     if (external) {
@@ -269,11 +259,11 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     std::snprintf(header, sizeof header, "%s", record.args[external ? 1 : 0]);
     char* open = std::strchr(header, '(');
     char* close = std::strrchr(header, ')');
-    if (!open || !close || close < open) return fail(in, kErrBadArgument);
+    if (!open || !close || close < open) return raiseError(in, kErrBadArgument);
     *open = '\0';
     *close = '\0';
     char* parameterText = open + 1;
-    char* name = skipWhite(header);
+    char* name = skipBlanks(header);
     char alias[kAliasCapacity] = {};
     if (char* bar = std::strchr(name, '|')) {
         *bar = '\0';
@@ -285,7 +275,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     std::snprintf(lookup, sizeof lookup, "%s", name);
     Variable* label = resolveVariable(in, lookup, nullptr, false);
     if (!label) {
-        if (!external) return fail(in, kErrUnknownName);
+        if (!external) return raiseError(in, kErrUnknownName);
         in.errorCode = 0;
         Variable* globals = in.scopeStack.empty() ? nullptr : static_cast<Variable*>(in.scopeStack.front());
         std::snprintf(lookup, sizeof lookup, "%s", name);
@@ -307,22 +297,22 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
         }
         std::snprintf(label->libraryName, sizeof label->libraryName, "%.79s", file);
         label->extra = kNoResult;
-        if (!platform::libraryExists(label->libraryName)) return fail(in, kErrLibraryLoad);
+        if (!platform::libraryExists(label->libraryName)) return raiseError(in, kErrLibraryLoad);
         in.errorCode = 0;
         if (record.argc >= 3) {
             char typeName[kArgumentCapacity];
-            std::snprintf(typeName, sizeof typeName, "%s", skipWhite(record.args[2]));
+            std::snprintf(typeName, sizeof typeName, "%s", skipBlanks(record.args[2]));
             trimRightWhite(typeName);
             const int code = findTypeCode(typeName);
-            if (code < 0) return fail(in, kErrUnknownType);
+            if (code < 0) return raiseError(in, kErrUnknownType);
             label->extra = code;
         }
     }
     if (label->typeCode != kTypeLabel) return true;
-    if (label->params) return fail(in, kErrParamsTwice);
+    if (label->params) return raiseError(in, kErrParamsTwice);
 
     auto* head = new (std::nothrow) Variable;
-    if (!head) return fail(in, kErrOutOfMemory);
+    if (!head) return raiseError(in, kErrOutOfMemory);
     head->isLocal = true;
     label->params = head;
     label->isLocal = true;
@@ -332,8 +322,8 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     std::snprintf(line, sizeof line, "\xFF\xE1\xE5 %.*s", static_cast<int>(kParameterTextLimit),
                   parameterText);
     StatementRecordPtr parsed(newStatementRecord(in));
-    if (!parsed) return fail(in, kErrOutOfMemory);
-    if (skipWhite(parameterText)[0] == '\0') {
+    if (!parsed) return raiseError(in, kErrOutOfMemory);
+    if (skipBlanks(parameterText)[0] == '\0') {
         parsed->argc = 0;
     } else if (parseLine(in, *parsed, line)) {
         return false;
@@ -342,14 +332,14 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     for (int a = 0; a < parsed->argc; ++a) {
         char* argument = parsed->args[a];
         char* colon = std::strchr(argument, ':');
-        if (!colon) return fail(in, kErrBadArgument);
+        if (!colon) return raiseError(in, kErrBadArgument);
         *colon = '\0';
-        char* type = skipWhite(colon + 1);
+        char* type = skipBlanks(colon + 1);
         char* end = type;
         while (*end && *end != ' ' && *end != '\t')
             ++end;
         *end = '\0';
-        char* parameterName = skipWhite(argument);
+        char* parameterName = skipBlanks(argument);
         trimRightWhite(parameterName);
         const int code = findTypeCode(type);
         const bool bracketed = std::strchr(parameterName, '[') != nullptr;
@@ -369,32 +359,21 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
 
 // CALL Name, a, b    (also GOSUB, and a bare "Name(a, b)" line or a call inside an expression)
 bool stmtCallSub(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrBadArgument);
-    if (in.controlTop + 2 > static_cast<std::uint32_t>(kControlStackEntries)) return fail(in, kErrStackFull);
+    if (record.argc == 0) return raiseError(in, kErrBadArgument);
+    if (in.controlTop + 2 > static_cast<std::uint32_t>(kControlStackEntries))
+        return raiseError(in, kErrStackFull);
     const std::uint32_t callingLine = in.currentLine;
     in.pushControl(static_cast<std::int32_t>(callingLine));
     in.pushControl(kFrameCall);
 
     char name[kArgumentCapacity];
-    const char* written = skipWhite(record.args[0]);
-    if (*written == '$') {
-        char reference[kArgumentCapacity];
-        std::snprintf(reference, sizeof reference, "%s", written + 1);
-        Variable* holder = resolveVariable(in, reference, nullptr, true);
-        if (!holder) return fail(in, kErrUnknownName);
-        const std::string_view text =
-            holder->typeCode == kTypeString ? variableText(*holder) : std::string_view{};
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(text.size()),
-                      text.data() ? text.data() : "");
-    } else {
-        std::snprintf(name, sizeof name, "%s", written);
-    }
+    if (!nameThroughIndirection(in, record.args[0], name)) return false;
     Variable* label = resolveVariable(in, name, nullptr, false);
     if (!label) {
         in.errorCode = kErrLabelNotFound;
         return false;
     }
-    if (label->typeCode != kTypeLabel) return fail(in, kErrWrongType);
+    if (label->typeCode != kTypeLabel) return raiseError(in, kErrWrongType);
 
     Locals locals(in);
     if (!locals.build(label->params)) return false;
@@ -406,7 +385,7 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
         if (!bindArgument(in, value, *p)) return false;
     }
 
-    if (!in.scopeStack.pushBack(in.DECIMAL_PREC.next)) return fail(in, kErrOutOfMemory);
+    if (!in.scopeStack.pushBack(in.DECIMAL_PREC.next)) return raiseError(in, kErrOutOfMemory);
     Variable* saved = in.DECIMAL_PREC.next;
     in.DECIMAL_PREC.next = locals.first();
     if (locals.first()) locals.first()->prev = &in.DECIMAL_PREC;

@@ -15,6 +15,7 @@
 #include "values/evaluator.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
+#include "values/value_access.h"
 
 namespace basalt {
 namespace {
@@ -559,6 +560,25 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
     if (ownsStorage) std::free(storageStart(*v));
     delete v;
     return previous;
+}
+
+bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[256]) {
+    const char* text = skipBlanks(argument);
+    if (*text != '$') {
+        std::snprintf(name, sizeof name, "%s", text);
+        return true;
+    }
+    char reference[256];
+    std::snprintf(reference, sizeof reference, "%s", text + 1);
+    const Variable* holder = resolveVariable(in, reference, nullptr, true);
+    if (!holder) {
+        if (in.errorCode == 0) in.errorCode = kErrUnknownName;
+        return false;
+    }
+    const std::string_view held =
+        holder->typeCode == kTypeString ? variableText(*holder) : std::string_view{};
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(held.size()), held.data() ? held.data() : "");
+    return true;
 }
 
 }  // namespace basalt

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "values/variable.h"
 
@@ -33,6 +34,10 @@ Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead 
 // Removes a variable, found by name (when `variable` is null) or given. Returns the record that preceded it
 // in its chain, or null with errorCode set.
 Variable* deleteVariable(Interpreter& in, char* name, Variable* variable);
+
+// The name a GOTO or CALL argument gives: the argument itself (blanks skipped), or, when it begins with "$",
+// the text of the STRING variable named after the "$". False with the lookup's error.
+bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[256]);
 
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);

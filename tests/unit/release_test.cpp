@@ -37,13 +37,13 @@ class Release : public FileTest {
 TEST_F(Release, DisposeDeletesATargetOnceWhateverThePointersSay) {
     Variable* made = newInto("p", "DOUBLE");
     ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(in.detachedVariables.contains(made));
+    EXPECT_EQ(in.anonymous.next, made);
     declare("q", kTypePointer);
     pointAt("q", made);
 
     EXPECT_EQ(call(stmtFreePointer, {name("p")}), 0);
     EXPECT_TRUE(cleared("p"));
-    EXPECT_FALSE(in.detachedVariables.contains(made));
+    EXPECT_EQ(in.anonymous.next, nullptr);
     // The copy still names the deleted variable: it is only cleared.
     EXPECT_EQ(call(stmtFreePointer, {name("q")}), 0);
     EXPECT_TRUE(cleared("q"));

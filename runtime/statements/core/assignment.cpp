@@ -23,11 +23,6 @@
 namespace basalt {
 namespace {
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // Where one value goes: the element's address and, for texts, the bytes available there (NUL included).
 struct Destination {
     Variable& variable;
@@ -65,11 +60,12 @@ void storeWord(const Destination& d, std::int64_t value) {
 // that character; the last byte of a string's storage holds its terminator and is never replaced.
 bool storeText(Interpreter& in, const Destination& d, const char* text, std::size_t length) {
     Variable& v = d.variable;
-    if (d.textCapacity == 0) return fail(in, kErrIndexRange);
+    if (d.textCapacity == 0) return raiseError(in, kErrIndexRange);
     if (v.width == 1 && d.at == v.data && v.stride == 1) {
         std::uint8_t* end = storageEnd(v);
-        if (end && d.at + 1 >= end) return fail(in, kErrIndexRange);
-        if (v.dims[0] > 0 && v.base && (d.at - v.base + 1) % v.dims[0] == 0) return fail(in, kErrIndexRange);
+        if (end && d.at + 1 >= end) return raiseError(in, kErrIndexRange);
+        if (v.dims[0] > 0 && v.base && (d.at - v.base + 1) % v.dims[0] == 0)
+            return raiseError(in, kErrIndexRange);
         if (length > 0) *d.at = static_cast<std::uint8_t>(text[0]);
         return true;
     }
@@ -85,7 +81,7 @@ bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text)
         case kTypeString:
         case kTypeLabel:
         case kTypeUser:
-            return fail(in, kErrCannotAssign);
+            return raiseError(in, kErrCannotAssign);
         case kTypeChar:
             storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(parseLong32(text)));
             return true;
@@ -124,14 +120,14 @@ bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text)
 bool storeTextLiteral(Interpreter& in, const Destination& d, char* text) {
     char* open = std::strchr(text, '"');
     char* close = std::strrchr(text, '"');
-    if (!open || close == open) return fail(in, kErrBadArgument);
+    if (!open || close == open) return raiseError(in, kErrBadArgument);
     if (d.variable.typeCode == kTypeString)
         return storeText(in, d, open + 1, static_cast<std::size_t>(close - open - 1));
     if (d.variable.typeCode == kTypeChar) {
         storeValue<std::uint8_t>(d.at, static_cast<std::uint8_t>(open[1] == '"' ? 0 : open[1]));
         return true;
     }
-    return fail(in, kErrCannotAssign);
+    return raiseError(in, kErrCannotAssign);
 }
 
 // The value of a numeric source variable in the three forms the matrix converts from.
@@ -212,11 +208,11 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s)
             case kTypeDouble:
             case kTypeInt64:
             case kTypeUInt64:
-                if (!s.data) return fail(in, kErrCannotAssign);
+                if (!s.data) return raiseError(in, kErrCannotAssign);
                 std::memcpy(at, s.data, typeInfo(t.typeCode).elementSize);
                 return true;
             default:
-                return fail(in, kErrCannotAssign);
+                return raiseError(in, kErrCannotAssign);
         }
     }
     if (t.typeCode == kTypePointer) {
@@ -231,7 +227,7 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s)
     const std::uint8_t from = s.typeCode;
     switch (t.typeCode) {
         case kTypeString:
-            if (from != kTypeChar || !at) return fail(in, kErrCannotAssign);
+            if (from != kTypeChar || !at) return raiseError(in, kErrCannotAssign);
             if (d.textCapacity > 1) *at = loadValue<std::uint8_t>(s.data);
             return true;
         case kTypeChar:
@@ -272,7 +268,7 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s)
         default:
             break;
     }
-    return fail(in, kErrCannotAssign);
+    return raiseError(in, kErrCannotAssign);
 }
 
 bool storeFromExpression(Interpreter& in, const Destination& d, const char* text) {
@@ -281,7 +277,7 @@ bool storeFromExpression(Interpreter& in, const Destination& d, const char* text
     std::uint8_t* at = d.at;
     switch (d.variable.typeCode) {
         case kTypeString: {
-            if (!in.stringResult) return fail(in, kErrCannotAssign);
+            if (!in.stringResult) return raiseError(in, kErrCannotAssign);
             const std::string_view result = variableText(*in.systemString);
             return storeText(in, d, result.data() ? result.data() : "", result.size());
         }
@@ -313,7 +309,7 @@ bool storeFromExpression(Interpreter& in, const Destination& d, const char* text
             storeValue<std::int64_t>(at, truncToInt64(value));
             return true;
         default:
-            return fail(in, kErrCannotAssign);
+            return raiseError(in, kErrCannotAssign);
     }
 }
 
@@ -342,7 +338,7 @@ bool implicitType(const StatementRecord& record, const char* name, std::uint8_t&
 
 // target = value
 bool stmtAssign(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 2) return fail(in, kErrBadArgument);
+    if (record.argc < 2) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
     std::snprintf(name, sizeof name, "%s", record.args[0]);
     Variable* target = resolveVariable(in, name, nullptr, false);
@@ -353,7 +349,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
         std::uint8_t type = kTypeInt;
         if (!in.implicitDeclare || in.errorCode == kErrIndexRange || std::strchr(written, '[') ||
             std::strchr(written, '.') || !implicitType(record, written, type)) {
-            return fail(in, kErrUnknownName);
+            return raiseError(in, kErrUnknownName);
         }
         in.errorCode = 0;
         std::snprintf(name, sizeof name, "%s", written);
@@ -361,9 +357,9 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
         if (!target) return false;
         in.errorCode = 0;
     }
-    if (target->readOnly) return fail(in, kErrConstant);
+    if (target->readOnly) return raiseError(in, kErrConstant);
     const bool array = isArray(*target);
-    if (record.argc >= 3 && !array) return fail(in, kErrBadArgument);
+    if (record.argc >= 3 && !array) return raiseError(in, kErrBadArgument);
 
     std::uint8_t* const first = target->data;
     const std::int32_t firstWidth = target->width;
@@ -371,8 +367,8 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
     std::uint8_t* const end = storageEnd(*target);
     for (int i = 0; i + 1 < record.argc; ++i) {
         std::uint8_t* at = first + static_cast<std::size_t>(i) * step;
-        if (!at) return fail(in, kErrCannotAssign);
-        if (array && end && at >= end) return fail(in, kErrTooManyValues);
+        if (!at) return raiseError(in, kErrCannotAssign);
+        if (array && end && at >= end) return raiseError(in, kErrTooManyValues);
         std::size_t capacity = 0;
         if (target->typeCode == kTypeString) {
             capacity = static_cast<std::size_t>(i == 0 ? (firstWidth > 0 ? firstWidth : 0) : step);
@@ -396,7 +392,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
                 char sourceName[kArgumentCapacity];
                 std::snprintf(sourceName, sizeof sourceName, "%s", value);
                 Variable* source = resolveVariable(in, sourceName, nullptr, true);
-                if (!source) return fail(in, kErrUnknownName);
+                if (!source) return raiseError(in, kErrUnknownName);
                 target->data = first;
                 target->width = firstWidth;
                 ok = storeFromVariable(in, d, *source);
@@ -406,7 +402,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
                 ok = storeFromExpression(in, d, value);
                 break;
             default:
-                return fail(in, kErrBadArgument);
+                return raiseError(in, kErrBadArgument);
         }
         if (!ok) return false;
     }

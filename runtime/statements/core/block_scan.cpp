@@ -11,7 +11,8 @@ int slotOfLine(const Interpreter& in, std::uint32_t index) {
     if (index >= in.lineCount || !in.lines) return kNoSlot;
     const char* line = in.lines[index];
     std::uint16_t slot = 0;
-    if (!line || static_cast<unsigned char>(line[0]) != kStatementTokenLead || !decodeSlot(line, slot)) return kNoSlot;
+    if (!line || static_cast<unsigned char>(line[0]) != kStatementTokenLead || !decodeSlot(line, slot))
+        return kNoSlot;
     return slot;
 }
 

@@ -28,11 +28,6 @@ constexpr const char* kElseMarker = "\xFF\xE3\xE7";
 constexpr std::size_t kMarkerLength = 3;
 constexpr std::size_t kExpressionCapacity = 1024;
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // IF with the markers in its line: evaluate, then parse and run the chosen part as a statement of its own.
 bool runOneLineIf(Interpreter& in, StatementRecord& record) {
     std::string condition = record.argc > 0 ? record.args[0] : "";
@@ -86,7 +81,7 @@ bool stmtIf(Interpreter& in, StatementRecord& record) {
             return true;
         }
     }
-    return fail(in, kErrIfWithoutEnd);
+    return raiseError(in, kErrIfWithoutEnd);
 }
 
 // ELSE, reached by running the IF body: continue after the matching ENDIF.
@@ -103,7 +98,7 @@ bool stmtElse(Interpreter& in, StatementRecord&) {
             ++depth;
         }
     }
-    return fail(in, kErrElseWithoutEndif);
+    return raiseError(in, kErrElseWithoutEndif);
 }
 
 // SELECT selector
@@ -112,9 +107,9 @@ bool stmtElse(Interpreter& in, StatementRecord&) {
 // the DEFAULT body runs, wherever DEFAULT stands.
 bool stmtSelect(Interpreter& in, StatementRecord& record) {
     const auto end = findBlockEnd(in, in.currentLine, kSlotSelect, kSlotEndSelect);
-    if (!end) return fail(in, kErrSelectWithoutEnd);
+    if (!end) return raiseError(in, kErrSelectWithoutEnd);
     if (!in.pushControl(static_cast<std::int32_t>(*end)) || !in.pushControl(kFrameSelect)) {
-        return fail(in, kErrStackFull);
+        return raiseError(in, kErrStackFull);
     }
     const char* selector = record.argc > 0 ? record.args[0] : "";
     int depth = 0;
@@ -131,7 +126,8 @@ bool stmtSelect(Interpreter& in, StatementRecord& record) {
             const char* value = in.lines[j] + kMarkerLength;
             char comparison[kExpressionCapacity];
             const int n = std::snprintf(comparison, sizeof comparison, "%s=%s", selector, value);
-            if (n < 0 || static_cast<std::size_t>(n) >= sizeof comparison) return fail(in, kErrBadArgument);
+            if (n < 0 || static_cast<std::size_t>(n) >= sizeof comparison)
+                return raiseError(in, kErrBadArgument);
             matched = evaluateExpression(in, comparison);
             if (in.errorCode != 0) return false;
         } else if (slot == kSlotDefault && depth == 0 && matched == 0.0) {
@@ -150,14 +146,14 @@ bool stmtSelect(Interpreter& in, StatementRecord& record) {
 
 // CASE value | DEFAULT, reached at the end of a branch body: leave the block after END SELECT.
 bool stmtCase(Interpreter& in, StatementRecord&) {
-    if (in.popControl() != kFrameSelect) return fail(in, kErrCaseWithoutSelect);
+    if (in.popControl() != kFrameSelect) return raiseError(in, kErrCaseWithoutSelect);
     in.currentLine = static_cast<std::uint32_t>(in.popControl());
     return true;
 }
 
 // END SELECT
 bool stmtEndSelect(Interpreter& in, StatementRecord&) {
-    if (in.popControl() != kFrameSelect) return fail(in, kErrEndSelectWithout);
+    if (in.popControl() != kFrameSelect) return raiseError(in, kErrEndSelectWithout);
     in.popControl();
     return true;
 }

@@ -50,11 +50,6 @@ constexpr OpenMode kOpenModes[] = {
     {'W', "w+", "wb+", kStatusOpenWriteFailed},
 };
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 bool isFileType(std::uint8_t type) {
     return type == kTypeFile || type == kTypeBFile;
 }
@@ -87,7 +82,7 @@ std::FILE* openStreamAt(Interpreter& in, const std::uint8_t* at) {
 // A variable named by an argument, for the statements that take names rather than values.
 Variable* lookUp(Interpreter& in, StatementRecord& record, int index) {
     Variable* v = resolveVariable(in, record.args[index], nullptr, false);
-    if (!v) fail(in, kErrUnknownName);
+    if (!v) raiseError(in, kErrUnknownName);
     return v;
 }
 
@@ -194,7 +189,7 @@ bool readText(Interpreter& in, std::FILE* stream, Variable& target) {
     switch (target.typeCode) {
         case kTypeLabel:
         case kTypeUser:
-            return fail(in, kErrWrongType);
+            return raiseError(in, kErrWrongType);
         case kTypeString: {
             const std::size_t capacity = textCapacity(target);
             if (!readTextLine(stream, reinterpret_cast<char*>(target.data), capacity))
@@ -218,24 +213,24 @@ bool binaryFileArgument(Interpreter& in, StatementRecord& record, std::uint8_t*&
     ArgValue file;
     if (!getArgument(in, file, record, 0, kTypeBFile)) return false;
     word = file.dataAddress;
-    return openStreamAt(in, word) != nullptr || fail(in, kErrFileNotOpen);
+    return openStreamAt(in, word) != nullptr || raiseError(in, kErrFileNotOpen);
 }
 
 // GET and PUT: BFILE, record number from 1, variable.
 bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
-    if (record.argc != 3) return fail(in, kErrBadArgument);
+    if (record.argc != 3) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
     if (!binaryFileArgument(in, record, word)) return false;
     ArgValue number;
     if (!getArgument(in, number, record, 1, kWantNumeric)) return false;
-    if (number.asInt < 1) return fail(in, kErrBadPosition);
+    if (number.asInt < 1) return raiseError(in, kErrBadPosition);
     Variable* v = lookUp(in, record, 2);
     if (!v) return false;
     in.fileStatus() = kStatusOk;
 
     // Resolving the other arguments may have run statements: the stream is looked up again.
     std::FILE* stream = openStreamAt(in, word);
-    if (!stream) return fail(in, kErrFileNotOpen);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
     const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, *v);
     platform::seekFile(stream, static_cast<std::int64_t>(offset));
     in.openStreams.afterSeek(stream);
@@ -262,7 +257,7 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
     }
     ArgValue file;
     if (!getArgument(in, file, record, 0, kWantAny)) return false;
-    if (!file.variable || !isFileType(file.valueType)) return fail(in, kErrWrongType);
+    if (!file.variable || !isFileType(file.valueType)) return raiseError(in, kErrWrongType);
     std::uint8_t* const word = file.dataAddress;
     const bool binary = file.valueType == kTypeBFile;
 
@@ -273,7 +268,7 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
     try {
         path.assign(textOf(name));
     } catch (...) {
-        return fail(in, kErrOutOfMemory);
+        return raiseError(in, kErrOutOfMemory);
     }
     ArgValue mode;
     if (!getArgument(in, mode, record, 2, kTypeString)) return false;
@@ -285,7 +280,7 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
     for (const OpenMode& m : kOpenModes) {
         if (m.letter == letter) chosen = &m;
     }
-    if (!chosen) return fail(in, kErrBadArgument);
+    if (!chosen) return raiseError(in, kErrBadArgument);
 
     std::FILE* stream =
         platform::openSharedFile(path.c_str(), binary ? chosen->binaryMode : chosen->textMode);
@@ -300,10 +295,10 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
 // A variable without an open stream is left without one. The standard streams are never closed:
 // SYSTEM_STDOUT0 and SYSTEM_STDIN0 go back to them when they held a file of their own.
 bool stmtClose(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return fail(in, kErrBadArgument);
+    if (record.argc != 1) return raiseError(in, kErrBadArgument);
     Variable* v = lookUp(in, record, 0);
     if (!v) return false;
-    if (!isFileType(v->typeCode)) return fail(in, kErrWrongType);
+    if (!isFileType(v->typeCode)) return raiseError(in, kErrWrongType);
     in.openStreams.close(wordAt(v->data));
     std::FILE* standard = v == &in.SYSTEM_STDOUT0 ? stdout : (v == &in.SYSTEM_STDIN0 ? stdin : nullptr);
     setWord(v->data, standard);
@@ -314,9 +309,9 @@ bool stmtClose(Interpreter& in, StatementRecord& record) {
 bool stmtEof(Interpreter& in, StatementRecord& record) {
     ArgValue file;
     if (!getArgument(in, file, record, 0, kWantAny)) return false;
-    if (!isFileType(file.valueType)) return fail(in, kErrWrongType);
+    if (!isFileType(file.valueType)) return raiseError(in, kErrWrongType);
     std::FILE* stream = in.openStreams.find(file.handle);
-    if (!stream) return fail(in, kErrFileNotOpen);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
     setIntResult(in, record, std::feof(stream) ? 16 : 0);
     return true;
 }
@@ -324,7 +319,7 @@ bool stmtEof(Interpreter& in, StatementRecord& record) {
 // READ file, variable [, variable ...] -> status
 // Stops at the first target that reads nothing (status 999).
 bool stmtRead(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 2) return fail(in, kErrBadArgument);
+    if (record.argc < 2) return raiseError(in, kErrBadArgument);
     Variable* file = lookUp(in, record, 0);
     if (!file) return false;
     // The element is kept: looking up a target may move the file variable's cursor.
@@ -335,9 +330,9 @@ bool stmtRead(Interpreter& in, StatementRecord& record) {
     for (int i = 1; i < record.argc && in.fileStatus() == kStatusOk; ++i) {
         Variable* target = lookUp(in, record, i);
         if (!target) return false;
-        if (!isFileType(fileType)) return fail(in, kErrWrongType);
+        if (!isFileType(fileType)) return raiseError(in, kErrWrongType);
         std::FILE* stream = openStreamAt(in, word);
-        if (!stream) return fail(in, kErrFileNotOpen);
+        if (!stream) return raiseError(in, kErrFileNotOpen);
         in.openStreams.beforeRead(stream);
         if (fileType == kTypeFile) {
             if (!readText(in, stream, *target)) return false;
@@ -352,12 +347,12 @@ bool stmtRead(Interpreter& in, StatementRecord& record) {
 // WRITE file [, value ...] -> status 0
 // A FILE gets one line formatted like PRINT, always ended; a BFILE the records of the named variables.
 bool stmtWrite(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 1) return fail(in, kErrBadArgument);
+    if (record.argc < 1) return raiseError(in, kErrBadArgument);
     Variable* file = lookUp(in, record, 0);
     if (!file) return false;
-    if (!isFileType(file->typeCode)) return fail(in, kErrWrongType);
+    if (!isFileType(file->typeCode)) return raiseError(in, kErrWrongType);
     std::uint8_t* const word = file->data;
-    if (!openStreamAt(in, word)) return fail(in, kErrFileNotOpen);
+    if (!openStreamAt(in, word)) return raiseError(in, kErrFileNotOpen);
     in.fileStatus() = kStatusOk;
 
     if (file->typeCode == kTypeFile) {
@@ -368,7 +363,7 @@ bool stmtWrite(Interpreter& in, StatementRecord& record) {
             Variable* v = lookUp(in, record, i);
             if (!v) return false;
             std::FILE* stream = openStreamAt(in, word);
-            if (!stream) return fail(in, kErrFileNotOpen);
+            if (!stream) return raiseError(in, kErrFileNotOpen);
             in.openStreams.beforeWrite(stream);
             writeRecord(in, stream, *v);
         }
@@ -389,7 +384,7 @@ bool stmtPutRecord(Interpreter& in, StatementRecord& record) {
 
 // SEEK(file) -> byte position; SEEK file, position
 bool stmtFilePosition(Interpreter& in, StatementRecord& record) {
-    if (record.argc < 1 || record.argc > 2) return fail(in, kErrBadArgument);
+    if (record.argc < 1 || record.argc > 2) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
     if (!binaryFileArgument(in, record, word)) return false;
     if (record.argc == 1) {
@@ -399,7 +394,7 @@ bool stmtFilePosition(Interpreter& in, StatementRecord& record) {
     ArgValue position;
     if (!getArgument(in, position, record, 1, kWantNumeric)) return false;
     std::FILE* stream = openStreamAt(in, word);
-    if (!stream) return fail(in, kErrFileNotOpen);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
     platform::seekFile(stream, position.asInt64);
     in.openStreams.afterSeek(stream);
     return true;

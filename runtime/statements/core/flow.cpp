@@ -30,11 +30,6 @@ constexpr int kSlotWend = 5;
 constexpr int kSlotDo = 78;
 constexpr int kSlotUntil = 79;
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 bool isMarker(std::int32_t entry) {
     return entry >= kFrameCall;
 }
@@ -126,29 +121,15 @@ bool stmtLabel(Interpreter& in, StatementRecord& record) {
 // Jumps to the line after the label. SELECT blocks open on top of the stack are left; loop and call frames
 // stay.
 bool stmtGoto(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrBadArgument);
+    if (record.argc == 0) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
-    const char* text = record.args[0];
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    if (*text == '$') {
-        char reference[kArgumentCapacity];
-        std::snprintf(reference, sizeof reference, "%s", text + 1);
-        Variable* holder = resolveVariable(in, reference, nullptr, true);
-        if (!holder) return fail(in, kErrUnknownName);
-        const std::string_view label =
-            holder->typeCode == kTypeString ? variableText(*holder) : std::string_view{};
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(label.size()),
-                      label.data() ? label.data() : "");
-    } else {
-        std::snprintf(name, sizeof name, "%s", text);
-    }
+    if (!nameThroughIndirection(in, record.args[0], name)) return false;
     Variable* label = resolveVariable(in, name, nullptr, false);
     if (!label) {
         in.errorCode = kErrLabelNotFound;
         return false;
     }
-    if (label->typeCode != kTypeLabel) return fail(in, kErrWrongType);
+    if (label->typeCode != kTypeLabel) return raiseError(in, kErrWrongType);
     in.currentLine = static_cast<std::uint32_t>(label->width);
 
     while (in.controlTop > 0) {
@@ -171,7 +152,7 @@ bool stmtReturn(Interpreter& in, StatementRecord& record) {
         entry = in.popControl();
         if (entry != kFrameCall) in.popControl();
     } while (isMarker(entry) && entry != kFrameCall);
-    if (entry != kFrameCall) return fail(in, kErrReturnWithoutCall);
+    if (entry != kFrameCall) return raiseError(in, kErrReturnWithoutCall);
     in.currentLine = static_cast<std::uint32_t>(in.popControl());
     if (record.argc > 0) {
         ArgValue value;
@@ -184,7 +165,7 @@ bool stmtReturn(Interpreter& in, StatementRecord& record) {
 // FOR counter, start, end [, step]
 // The body always runs at least once; the counter variable is created as an INT when it does not exist.
 bool stmtFor(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrWrongArgCount);
+    if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     char name[kArgumentCapacity];
     std::snprintf(name, sizeof name, "%s", record.args[0]);
     Variable* counter = resolveVariable(in, name, nullptr, false);
@@ -199,7 +180,8 @@ bool stmtFor(Interpreter& in, StatementRecord& record) {
         if (!counter) return false;
         in.errorCode = 0;
     }
-    if (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt) return fail(in, kErrIntegerExpected);
+    if (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)
+        return raiseError(in, kErrIntegerExpected);
     std::uint8_t* const value = counter->data;
 
     ArgValue start;
@@ -221,13 +203,13 @@ bool stmtFor(Interpreter& in, StatementRecord& record) {
 // NEXT counter
 // Steps the counter with 32-bit wrap-around and repeats the body until the limit is passed.
 bool stmtNext(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrBadArgument);
+    if (record.argc == 0) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
     std::snprintf(name, sizeof name, "%s", record.args[0]);
     Variable* counter = resolveVariable(in, name, nullptr, false);
-    if (!counter) return fail(in, kErrUnknownName);
+    if (!counter) return raiseError(in, kErrUnknownName);
     if (counter->extra == 0 || (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)) {
-        return fail(in, kErrWrongType);
+        return raiseError(in, kErrWrongType);
     }
     const std::int32_t step = counter->extra;
     const auto next =
@@ -247,7 +229,7 @@ bool stmtNext(Interpreter& in, StatementRecord& record) {
 // Runs the body while the condition is non-zero; a false condition continues after the matching WEND.
 bool stmtWhile(Interpreter& in, StatementRecord& record) {
     const auto wend = findBlockEnd(in, in.currentLine, kSlotWhile, kSlotWend);
-    if (!wend) return fail(in, kErrWhileWithoutWend);
+    if (!wend) return raiseError(in, kErrWhileWithoutWend);
     const double condition = evaluateExpression(in, record.argc > 0 ? record.args[0] : "");
     if (in.errorCode != 0) return false;
     if (condition == 0.0) {
@@ -255,24 +237,24 @@ bool stmtWhile(Interpreter& in, StatementRecord& record) {
         return true;
     }
     if (!in.pushControl(static_cast<std::int32_t>(in.currentLine) - 1) || !in.pushControl(kFrameWhile)) {
-        return fail(in, kErrStackFull);
+        return raiseError(in, kErrStackFull);
     }
     return true;
 }
 
 // WEND
 bool stmtWend(Interpreter& in, StatementRecord&) {
-    if (in.popControl() != kFrameWhile) return fail(in, kErrWendWithoutWhile);
+    if (in.popControl() != kFrameWhile) return raiseError(in, kErrWendWithoutWhile);
     in.currentLine = static_cast<std::uint32_t>(in.popControl());
     return true;
 }
 
 // DO
 bool stmtDo(Interpreter& in, StatementRecord& record) {
-    if (!findBlockEnd(in, in.currentLine, kSlotDo, kSlotUntil)) return fail(in, kErrDoWithoutUntil);
-    if (record.argc != 0) return fail(in, kErrBadArgument);
+    if (!findBlockEnd(in, in.currentLine, kSlotDo, kSlotUntil)) return raiseError(in, kErrDoWithoutUntil);
+    if (record.argc != 0) return raiseError(in, kErrBadArgument);
     if (!in.pushControl(static_cast<std::int32_t>(in.currentLine) - 1) || !in.pushControl(kFrameDo)) {
-        return fail(in, kErrStackFull);
+        return raiseError(in, kErrStackFull);
     }
     return true;
 }
@@ -289,7 +271,7 @@ bool stmtUntil(Interpreter& in, StatementRecord& record) {
     }
     const std::int32_t marker = in.popControl();
     const std::int32_t payload = in.popControl();
-    if (marker != kFrameDo) return fail(in, kErrUntilWithoutDo);
+    if (marker != kFrameDo) return raiseError(in, kErrUntilWithoutDo);
     if (!resolved) return false;
     if (condition == 0) in.currentLine = static_cast<std::uint32_t>(payload);
     return true;

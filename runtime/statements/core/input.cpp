@@ -22,11 +22,6 @@ namespace {
 
 constexpr std::size_t kLineCapacity = 255;
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // Reads one line without its newline (and without a CR before it). False at the end of input before any
 // character.
 bool readLine(char* buffer, std::size_t capacity) {
@@ -47,13 +42,13 @@ bool readLine(char* buffer, std::size_t capacity) {
 
 // INPUT ["prompt",] variable
 bool stmtInput(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrWrongArgCount);
+    if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     int target = 0;
     const char* first = record.args[0];
     while (*first == ' ' || *first == '\t')
         ++first;
     if (*first == '"') {
-        if (record.argc < 2) return fail(in, kErrWrongArgCount);
+        if (record.argc < 2) return raiseError(in, kErrWrongArgCount);
         const std::uint16_t argc = record.argc;
         record.argc = 1;
         record.resultType = 1;
@@ -68,13 +63,13 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
     char name[kArgumentCapacity];
     std::snprintf(name, sizeof name, "%s", record.args[target]);
     Variable* v = resolveVariable(in, name, nullptr, true);
-    if (!v) return fail(in, kErrUnknownName);
+    if (!v) return raiseError(in, kErrUnknownName);
 
     char line[kLineCapacity];
-    if (!readLine(line, sizeof line)) return fail(in, kErrEndOfInput);
+    if (!readLine(line, sizeof line)) return raiseError(in, kErrEndOfInput);
     switch (v->typeCode) {
         case kTypeString: {
-            if (!v->data || v->width <= 0) return fail(in, kErrWrongType);
+            if (!v->data || v->width <= 0) return raiseError(in, kErrWrongType);
             const std::size_t n = std::strlen(line) < static_cast<std::size_t>(v->width - 1)
                                       ? std::strlen(line)
                                       : static_cast<std::size_t>(v->width - 1);
@@ -103,7 +98,7 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
             storeValue<std::int64_t>(v->data, parseDecimal64(line));
             break;
         default:
-            return fail(in, kErrWrongType);
+            return raiseError(in, kErrWrongType);
     }
     return true;
 }
@@ -111,7 +106,7 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
 // INKEY$ [(virtualKey)] -> STRING
 // The character of a pending key press, or its virtual-key code when asked; empty when no key is waiting.
 bool stmtPollKey(Interpreter& in, StatementRecord& record) {
-    if (record.argc > 1) return fail(in, kErrBadArgument);
+    if (record.argc > 1) return raiseError(in, kErrBadArgument);
     bool virtualKey = false;
     if (record.argc == 1) {
         ArgValue which;

@@ -19,11 +19,6 @@
 namespace basalt {
 namespace {
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // Deletes one variable; its streams are closed first unless the store will refuse it.
 bool deleteOne(Interpreter& in, Variable& v) {
     const bool ownsStreams = v.count != 0 && !v.byReference && !v.isLocal && !v.isStatic;
@@ -51,10 +46,7 @@ bool variableExists(const Interpreter& in, const Variable* wanted) {
     // Chains that sub calls have set aside: the user globals and the locals of the calls below the current.
     if (in.scopeStack.findIf([&](void* saved) { return chainHolds(static_cast<Variable*>(saved), wanted); }))
         return true;
-    for (const Variable* v : in.detachedVariables.all()) {
-        if (chainHolds(v, wanted)) return true;
-    }
-    return false;
+    return chainHolds(in.anonymous.next, wanted);
 }
 
 }  // namespace
@@ -64,7 +56,7 @@ bool variableExists(const Interpreter& in, const Variable* wanted) {
 bool stmtDeleteVariables(Interpreter& in, StatementRecord& record) {
     for (int i = 0; i < record.argc; ++i) {
         Variable* v = resolveVariable(in, record.args[i], nullptr, true);
-        if (!v) return fail(in, kErrUnknownName);
+        if (!v) return raiseError(in, kErrUnknownName);
         if (!deleteOne(in, *v)) return false;
     }
     return true;
@@ -73,7 +65,7 @@ bool stmtDeleteVariables(Interpreter& in, StatementRecord& record) {
 // DISPOSE pointer
 // Deletes the variable the pointer refers to and clears the pointer, whatever the deletion's outcome.
 bool stmtFreePointer(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return fail(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue pointer;
     if (!getArgument(in, pointer, record, 0, kTypePointer)) return false;
     Variable* target = pointer.variable ? pointer.variable->target : nullptr;
@@ -81,18 +73,13 @@ bool stmtFreePointer(Interpreter& in, StatementRecord& record) {
     if (pointer.variable) pointer.variable->target = nullptr;
     storeValue<std::uintptr_t>(pointer.dataAddress, 0);
     if (!target || !variableExists(in, target)) return true;
-    const bool detached = in.detachedVariables.remove(target);
-    if (!deleteOne(in, *target)) {
-        if (detached) in.detachedVariables.add(target);
-        return false;
-    }
-    return true;
+    return deleteOne(in, *target);
 }
 
 // FREELIB name
 // Releases one load of a library that is loaded under that name; any other name does nothing.
 bool stmtFreeLibrary(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return fail(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue name;
     if (!getArgument(in, name, record, 0, kTypeString)) return false;
     platform::releaseLibrary(name.text);

@@ -21,11 +21,6 @@ namespace {
 constexpr int kSlotType = 74;
 constexpr int kSlotEndType = 75;
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 // The first word of a plain-text line: up to a blank, "=", "(", a double quote or a tab.
 bool firstWordIs(const char* line, const char* word) {
     const std::size_t n = std::strcspn(line, " =(\"\t");
@@ -39,7 +34,7 @@ bool firstWordIs(const char* line, const char* word) {
 
 // TYPE name [, packing]
 bool stmtType(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1 && record.argc != 2) return fail(in, kErrBadArgument);
+    if (record.argc != 1 && record.argc != 2) return raiseError(in, kErrBadArgument);
     std::uint32_t end = 0;
     bool found = false;
     for (std::uint32_t j = in.currentLine + 1; j < in.lineCount && !found; ++j) {
@@ -53,10 +48,10 @@ bool stmtType(Interpreter& in, StatementRecord& record) {
             break;
         }
     }
-    if (!found) return fail(in, kErrTypeWithoutEnd);
+    if (!found) return raiseError(in, kErrTypeWithoutEnd);
 
     auto* type = new (std::nothrow) UserType;
-    if (!type) return fail(in, kErrOutOfMemory);
+    if (!type) return raiseError(in, kErrOutOfMemory);
     const char* name = record.args[0];
     while (*name == ' ' || *name == '\t')
         ++name;
@@ -84,22 +79,22 @@ bool stmtType(Interpreter& in, StatementRecord& record) {
 
 // CONST name = value [, name = value ...]
 bool stmtConst(Interpreter& in, StatementRecord& record) {
-    if (record.argc == 0) return fail(in, kErrWrongArgCount);
+    if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     StatementRecordPtr assignment(newStatementRecord(in));
-    if (!assignment) return fail(in, kErrOutOfMemory);
+    if (!assignment) return raiseError(in, kErrOutOfMemory);
     for (int a = 0; a < record.argc; ++a) {
-        if (!std::strchr(record.args[a], '=')) return fail(in, kErrBadArgument);
+        if (!std::strchr(record.args[a], '=')) return raiseError(in, kErrBadArgument);
         char line[kArgumentCapacity];
         const char* text = record.args[a];
         while (*text == ' ' || *text == '\t')
             ++text;
         std::snprintf(line, sizeof line, "%s", text);
         if (parseLine(in, *assignment, line)) return false;
-        if (!stmtAssign(in, *assignment)) return fail(in, kErrBadArgument);
+        if (!stmtAssign(in, *assignment)) return raiseError(in, kErrBadArgument);
         char target[kArgumentCapacity];
         std::snprintf(target, sizeof target, "%s", assignment->args[0]);
         Variable* v = resolveVariable(in, target, nullptr, false);
-        if (!v) return fail(in, kErrUnknownName);
+        if (!v) return raiseError(in, kErrUnknownName);
         v->readOnly = true;
     }
     return true;

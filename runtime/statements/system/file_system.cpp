@@ -23,11 +23,6 @@
 namespace basalt {
 namespace {
 
-bool fail(Interpreter& in, std::uint8_t code) {
-    if (in.errorCode == 0) in.errorCode = code;
-    return false;
-}
-
 void setIntResult(Interpreter& in, StatementRecord& record, std::int32_t value) {
     if (in.systemInt) storeValue<std::int32_t>(in.systemInt->data, value);
     record.resultType = kTypeInt;
@@ -44,14 +39,14 @@ bool textArgument(Interpreter& in, StatementRecord& record, int index, std::stri
     try {
         out.assign(text);
     } catch (...) {
-        return fail(in, kErrOutOfMemory);
+        return raiseError(in, kErrOutOfMemory);
     }
     return true;
 }
 
 // DELETEFILE, MKDIR and RMDIR: one path, 1 or 0.
 bool pathStatement(Interpreter& in, StatementRecord& record, bool (*operation)(const char*)) {
-    if (record.argc != 1) return fail(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     std::string path;
     if (!textArgument(in, record, 0, path)) return false;
     setIntResult(in, record, operation(path.c_str()) ? 1 : 0);
@@ -60,7 +55,7 @@ bool pathStatement(Interpreter& in, StatementRecord& record, bool (*operation)(c
 
 // The handle argument of FINDNEXT and FINDCLOSE: an INT or UINT.
 bool handleArgument(Interpreter& in, StatementRecord& record, std::int32_t& handle) {
-    if (record.argc != 1) return fail(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypeInt)) return false;
     handle = value.asInt;
@@ -72,7 +67,7 @@ bool handleArgument(Interpreter& in, StatementRecord& record, std::int32_t& hand
 // COPYFILE(source, destination, keep) -> 1 or 0
 // With keep not 0 an existing destination is left alone and the copy fails.
 bool stmtCopyFile(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 3) return fail(in, kErrWrongArgCount);
+    if (record.argc != 3) return raiseError(in, kErrWrongArgCount);
     std::string source;
     std::string destination;
     if (!textArgument(in, record, 0, source) || !textArgument(in, record, 1, destination)) return false;
@@ -100,7 +95,7 @@ bool stmtRemoveDirectory(Interpreter& in, StatementRecord& record) {
 
 // FINDFIRST(pattern) -> handle, 0 when nothing matches
 bool stmtFindFirst(Interpreter& in, StatementRecord& record) {
-    if (record.argc != 1) return fail(in, kErrWrongArgCount);
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     std::string pattern;
     if (!textArgument(in, record, 0, pattern)) return false;
     std::unique_ptr<DirectorySearch> search(new (std::nothrow) DirectorySearch);
