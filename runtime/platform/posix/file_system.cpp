@@ -177,8 +177,9 @@ bool listDirectory(const char* pattern, std::vector<std::string>& names) {
     try {
         const std::string text(pattern);
         const std::size_t slash = text.rfind('/');
-        std::string directory = slash == std::string::npos ? "." : text.substr(0, slash);
-        if (slash == 0) directory = "/";
+        // The directory part keeps the root's slash; a pattern without one lists the working directory.
+        const std::string directory =
+            slash == std::string::npos ? std::string(".") : text.substr(0, slash == 0 ? 1 : slash);
         const std::string namePattern = slash == std::string::npos ? text : text.substr(slash + 1);
         if (namePattern.empty()) return false;
 
