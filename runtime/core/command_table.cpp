@@ -4,11 +4,14 @@
 #include "core/interpreter.h"
 #include "statements/core/assignment.h"
 #include "statements/core/conditionals.h"
+#include "statements/core/files.h"
 #include "statements/core/flow.h"
 #include "statements/core/input.h"
 #include "statements/core/print.h"
+#include "statements/core/release.h"
 #include "statements/core/types_and_constants.h"
 #include "statements/system/clock_and_queries.h"
+#include "statements/system/file_system.h"
 #include "statements/system/formatting.h"
 #include "statements/system/numeric.h"
 #include "statements/system/text.h"
@@ -18,7 +21,10 @@
 namespace basalt {
 namespace {
 
-#define CMD(slot, handler, family) CommandRow{slot, handler, #handler, #family}
+#define CMD(slot, handler, family)       \
+    CommandRow {                         \
+        slot, handler, #handler, #family \
+    }
 
 // Slots are stored in every program image: never renumber a row.
 // clang-format off
@@ -32,10 +38,15 @@ constexpr CommandRow kRows[] = {
     CMD(   5, stmtWend,            flow),
     CMD(   6, stmtIf,              conditionals),
     CMD(  13, stmtGoto,            flow),
+    CMD(  14, stmtOpen,            files),
+    CMD(  15, stmtClose,           files),
+    CMD(  16, stmtRead,            files),
+    CMD(  17, stmtWrite,           files),
     CMD(  20, stmtAssign,          assignment),
     CMD(  21, stmtDeclare,         declarations),
     CMD(  22, stmtEnd,             flow),
     CMD(  23, stmtLabel,           flow),
+    CMD(  25, stmtDeleteVariables, release),
     CMD(  37, stmtSetDecimals,     formatting),
     CMD(  39, stmtPollKey,         input),
     CMD(  41, stmtSelect,          conditionals),
@@ -88,17 +99,30 @@ constexpr CommandRow kRows[] = {
     CMD( 111, stmtLog,             numeric),
     CMD( 112, stmtLog10,           numeric),
     CMD( 113, stmtSign,            numeric),
+    CMD( 116, stmtEof,             files),
+    CMD( 117, stmtFilePosition,    files),
+    CMD( 118, stmtGetRecord,       files),
+    CMD( 119, stmtPutRecord,       files),
     CMD( 121, stmtUpper,           text),
     CMD( 122, stmtLower,           text),
     CMD( 123, stmtConst,           types),
     CMD( 154, stmtBitNot,          numeric),
     CMD( 155, stmtSetNamedValue,   clock_and_queries),
     CMD( 171, stmtAppDir,          clock_and_queries),
+    CMD( 199, stmtCopyFile,        file_system),
+    CMD( 200, stmtDeleteFile,      file_system),
+    CMD( 201, stmtMakeDirectory,   file_system),
+    CMD( 202, stmtRemoveDirectory, file_system),
+    CMD( 203, stmtFreeLibrary,     release),
     CMD( 204, stmtOverwrite,       text),
+    CMD( 205, stmtFindFirst,       file_system),
+    CMD( 206, stmtFindNext,        file_system),
+    CMD( 207, stmtFindClose,       file_system),
     CMD( 213, stmtPointerTargetType, clock_and_queries),
     CMD( 214, stmtIsArray,         clock_and_queries),
     CMD( 215, stmtFormatNumber,    formatting),
     CMD( 216, stmtNew,             declarations),
+    CMD( 217, stmtFreePointer,     release),
     CMD( 223, stmtReservedZero,    clock_and_queries),
     CMD( 243, stmtSetImplicitDeclare, clock_and_queries),
 };
@@ -118,8 +142,10 @@ static_assert(rowsAreSound(), "every row needs its own slot below 249");
 
 constexpr CommandTable buildTable() {
     CommandTable table{};
-    for (Handler& h : table.handlers) h = stmtDefault;
-    for (const CommandRow& row : kRows) table.handlers[static_cast<std::size_t>(row.slot)] = row.handler;
+    for (Handler& h : table.handlers)
+        h = stmtDefault;
+    for (const CommandRow& row : kRows)
+        table.handlers[static_cast<std::size_t>(row.slot)] = row.handler;
     table.handlers[kEmptySlot] = nullptr;
     return table;
 }
@@ -128,9 +154,13 @@ constexpr CommandTable kTable = buildTable();
 
 }  // namespace
 
-const CommandTable& commandTable() { return kTable; }
+const CommandTable& commandTable() {
+    return kTable;
+}
 
-std::span<const CommandRow> filledCommandRows() { return kRows; }
+std::span<const CommandRow> filledCommandRows() {
+    return kRows;
+}
 
 bool dispatch(Interpreter& in, StatementRecord& record) {
     const Handler handler = record.slot < kCommandSlots ? in.commands.handlers[record.slot] : nullptr;
@@ -141,6 +171,8 @@ bool dispatch(Interpreter& in, StatementRecord& record) {
     return handler(in, record);
 }
 
-bool stmtDefault(Interpreter&, StatementRecord&) { return true; }
+bool stmtDefault(Interpreter&, StatementRecord&) {
+    return true;
+}
 
 }  // namespace basalt

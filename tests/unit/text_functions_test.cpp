@@ -152,7 +152,8 @@ TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     std::fputs("0123456789", stream);
-    storeValue(file->data, stream);  // released with the variable
+    ASSERT_TRUE(in.openStreams.add(stream));  // closed by the run's reset
+    storeValue(file->data, stream);
     ASSERT_TRUE(call(stmtLength, {name("f")}));
     EXPECT_EQ(intResult(), 10);
 

@@ -150,7 +150,8 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
             break;
         case kTypeFile:
         case kTypeBFile: {
-            std::FILE* stream = loadValue<std::FILE*>(value.dataAddress);
+            // Only a stream this run opened (or a standard one) is asked for its size.
+            std::FILE* stream = in.openStreams.find(loadValue<std::uintptr_t>(value.dataAddress));
             if (!stream) return raiseError(in, kErrFileNotOpen);
             length = platform::openFileSize(stream);
             break;
