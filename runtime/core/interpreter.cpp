@@ -208,6 +208,24 @@ void Interpreter::reset(const char* message) {
         userTypes = next;
     }
     namedValues.clear();
+
+    // Every stream still open (also those whose variables are gone or were reopened), so that their data
+    // reaches the disk, and every listing.
+    openStreams.closeAll();
+    openSearches.clear();
+    stdoutStream_ = stdout;
+    stdinStream_ = stdin;
+}
+
+void Interpreter::closeVariableStreams(Variable& v) {
+    std::uint8_t* storage = v.dimensioned && v.base ? v.base : v.data;
+    for (std::uint32_t i = 0; storage && i < v.count; ++i) {
+        std::uint8_t* word = storage + static_cast<std::size_t>(i) * kWordSize;
+        std::uintptr_t handle = 0;
+        std::memcpy(&handle, word, sizeof handle);
+        openStreams.close(handle);
+        std::memset(word, 0, sizeof handle);
+    }
 }
 
 void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
@@ -219,13 +237,7 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
     for (Variable* v = last;; v = v->prev) {
         const bool ownsStreams = v->count != 0 && !v->byReference && !v->isLocal;
         if ((v->typeCode == kTypeFile && !v->isStatic && ownsStreams) || (v->typeCode == kTypeBFile && ownsStreams)) {
-            std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
-            for (std::uint32_t i = 0; storage && i < v->count; ++i) {
-                std::FILE* stream = nullptr;
-                std::memcpy(&stream, storage + static_cast<std::size_t>(i) * kWordSize, sizeof stream);
-                if (stream) std::fclose(stream);
-                std::memset(storage + static_cast<std::size_t>(i) * kWordSize, 0, sizeof stream);
-            }
+            closeVariableStreams(*v);
         } else if (v->typeCode == kTypeUser && !v->isLocal && v->count != 0 && !v->byReference) {
             std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
             for (std::uint32_t i = 0; storage && i < v->count; ++i) {

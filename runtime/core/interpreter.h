@@ -7,7 +7,8 @@
 //
 // Ownership: the Interpreter owns its records, buffers, control stack, variables, user types and named
 // values, and `reset` releases all of them, leaving only the three system variables embedded in it
-// (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC) at the head of the global chain. The program text belongs to
+// (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC) at the head of the global chain. It also owns what the run
+// opened outside the variable store (core/open_handles.h): `reset` closes every file and listing still open. The program text belongs to
 // start-up; the line table points into it. Destruction calls `reset`, so nothing outlives the Interpreter.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include "core/command_table.h"
 #include "core/constant_table.h"
 #include "core/lists.h"
+#include "core/open_handles.h"
 #include "core/random.h"
 #include "core/statement_record.h"
 #include "core/text_buffer.h"
@@ -59,6 +61,9 @@ class Interpreter {
     void reset(const char* message = nullptr);
     // Releases a chain of variables from `first` on; with keepFrames, stops at the last local record.
     void releaseVariables(Variable* first, bool keepFrames);
+    // Closes the streams that a FILE or BFILE variable's own storage holds (every element of an array) and
+    // clears their words. Only streams in `openStreams` are closed; other words are just cleared.
+    void closeVariableStreams(Variable& v);
 
     // Source line index (from 0) of the line just executed; 0 before the first line.
     std::uint16_t currentSourceLine() const;
@@ -115,6 +120,9 @@ class Interpreter {
 
     const CommandTable& commands;
     RandomGenerator random;
+
+    StreamTable openStreams;
+    SearchTable openSearches;
 
   private:
     void linkEmbeddedVariables();

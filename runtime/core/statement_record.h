@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/text_buffer.h"
+
 namespace basalt {
 
 inline constexpr int kMaxArguments = 25;
@@ -19,6 +21,9 @@ enum ArgKind : std::int32_t {
     kArgName = 2,        // a name, or a statement used as a function
     kArgExpression = 3,  // an expression
     kArgOther = 4,       // nothing decided it (an empty argument)
+    // A text a call inside an expression passes that is too long for an argument buffer: the buffer holds it
+    // cut, in quotes, and `longTexts` holds it whole. Only the evaluator writes this kind.
+    kArgLongText = 6,
 };
 
 struct StatementRecord {
@@ -29,7 +34,8 @@ struct StatementRecord {
     std::int32_t argKind[kMaxArguments] = {};
     std::int32_t resultType = 99;
     std::int32_t toFile = 0;
-    std::unique_ptr<char[]> buffers;  // kMaxArguments * kArgumentCapacity + 1 bytes
+    std::unique_ptr<char[]> buffers;      // kMaxArguments * kArgumentCapacity + 1 bytes
+    TextBuffer longTexts[kMaxArguments];  // whole texts of kArgLongText arguments
 };
 
 class Interpreter;

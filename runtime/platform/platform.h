@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,5 +52,71 @@ bool libraryExists(const char* name);
 // virtual-key code when `virtualKey` is set. 0 when no key is pending or standard input is not a terminal,
 // in which case nothing is consumed. Pending keys after the first are discarded.
 int pollKey(bool virtualKey);
+
+// A calendar date and time of day: month 1 to 12, day 1 to 31, weekday 0 (Sunday) to 6, hour 0 to 23.
+struct DateTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int weekday = 4;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// The current local date and time.
+DateTime localDateTime();
+
+// Writes `date` formatted by a date picture into `out` (`capacity` bytes, the NUL included). The picture
+// language: d, dd (day without and with a leading zero), ddd, dddd (abbreviated and full weekday name), M,
+// MM, MMM, MMMM (the same for the month), y (year of the century without a leading zero), yy (with it), yyyy
+// (the full year), g, gg (the era), text in single quotes as it stands ('' gives one quote), every other
+// character as it stands. Names are the system's (English where the system has no language of its own). A
+// null picture gives the short date form. False, with `out` empty, when the result does not fit.
+bool formatDatePicture(const char* picture, const DateTime& date, char* out, std::size_t capacity);
+
+// Byte size of the file behind an open stream, output not yet written included; -1 when the stream has no
+// size (a console, a pipe).
+std::int64_t openFileSize(std::FILE* stream);
+
+// --- files and directories ------------------------------------------------------------------------------
+
+// Opens a file as a C stream with an fopen mode ("r", "w+", "a+", "rb", "rb+", "wb+"), shared with other
+// processes for reading and writing. Null when the file cannot be opened or is a directory.
+std::FILE* openSharedFile(const char* path, const char* mode);
+
+// Moves a stream to a byte offset from the start of its file (64-bit offsets on every build); false when the
+// stream cannot be positioned there.
+bool seekFile(std::FILE* stream, std::int64_t offset);
+
+// The byte offset of a stream from the start of its file; -1 when it has none.
+std::int64_t filePosition(std::FILE* stream);
+
+// Copies a regular file with its permissions. With failIfExists an existing destination is left alone and
+// the copy fails. A copy onto the source itself fails rather than emptying it. True on success.
+bool copyFile(const char* source, const char* destination, bool failIfExists);
+
+// Deletes a file (not a directory). True on success.
+bool deleteFile(const char* path);
+
+// Creates one directory (its parent must exist). True on success.
+bool makeDirectory(const char* path);
+
+// Removes an empty directory. True on success.
+bool removeDirectory(const char* path);
+
+// The names of the directory entries that match a pattern: a path whose last part may hold the wildcards "*"
+// (any run of characters) and "?" (any one character), compared without regard to ASCII letter case; a
+// pattern ending in ".*" also matches names without a dot, so "*.*" matches every name. The entries "." and
+// ".." are listed when the directory has them and the pattern matches them. Names come in the system's order.
+// False, with `names` empty, when the directory cannot be read, the pattern's full path needs more than 259
+// characters, or nothing matches.
+bool listDirectory(const char* pattern, std::vector<std::string>& names);
+
+// --- libraries -------------------------------------------------------------------------------------------
+
+// Releases one load of a shared library that is already loaded under that name (as a declaration names it);
+// it is unloaded when no load remains. A library that is not loaded is left alone. True when one was released.
+bool releaseLibrary(const char* name);
 
 }  // namespace basalt::platform

@@ -171,6 +171,10 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
             }
             break;
         }
+        case kArgLongText:
+            out.text = record.longTexts[index].text() ? record.longTexts[index].text() : "";
+            out.valueType = kTypeString;
+            break;
         case 5:
             // An argument bound to nothing: an empty value.
             break;

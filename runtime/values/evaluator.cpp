@@ -27,6 +27,7 @@
 #include "core/interpreter.h"
 #include "core/line_parser.h"
 #include "values/conversions.h"
+#include "values/results.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -111,19 +112,6 @@ bool copyOperand(Interpreter& in, Operand& to, const Operand& from) {
     to.negated = from.negated;
     const char* text = from.text.text() ? from.text.text() : "";
     return assignText(in, to.text, text, std::strlen(text));
-}
-
-// The text result the expression leaves: copied into SYSTEM_STRING0, bounded by its capacity.
-void setStringResult(Interpreter& in, const char* text, std::size_t length) {
-    Variable* target = in.systemString;
-    if (!target) return;
-    auto* storage =
-        reinterpret_cast<char*>(target->dimensioned && target->base ? target->base : target->data);
-    if (!storage || target->count == 0) return;
-    const std::size_t capacity = target->count - 1;
-    if (length > capacity) length = capacity;
-    if (storage != text) std::memmove(storage, text, length);
-    storage[length] = '\0';
 }
 
 // The value a statement left in the result variable its resultType names. False (error 1) when it left none.
@@ -222,9 +210,13 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
             if (index > partials.textCount) return raiseError(in, kErrBadArgument), 0;
             const char* text = partials.texts[index - 1].text() ? partials.texts[index - 1].text() : "";
             if (p[0] == kPlaceText) {
-                // Argument buffers hold 255 bytes: a longer text is cut, never overrun.
                 std::snprintf(out, kArgumentCapacity, "\"%.*s\"", kArgumentCapacity - 3, text);
                 record.argKind[argc] = kArgText;
+                // A text longer than an argument buffer travels whole beside it.
+                if (std::strlen(text) > static_cast<std::size_t>(kArgumentCapacity - 3)) {
+                    if (!record.longTexts[argc].assign(text)) return raiseError(in, kErrOutOfMemory), 0;
+                    record.argKind[argc] = kArgLongText;
+                }
             } else {
                 std::snprintf(out, kArgumentCapacity, "%s", text);
                 record.argKind[argc] = text[0] == '-' ? kArgExpression : kArgName;
@@ -743,7 +735,7 @@ double finishReference(Interpreter& in, const Operand& r) {
     }
     if (value.kind == kOperandText) {
         const char* t = value.text.text() ? value.text.text() : "";
-        setStringResult(in, t, std::strlen(t));
+        storeTextResult(in, std::string_view(t, std::strlen(t)));
         in.stringResult = true;
         return 0.0;
     }
@@ -812,7 +804,7 @@ double evaluateExpression(Interpreter& in, const char* text) {
     if (in.stringResult && partials.textCount > 0) {
         const TextBuffer& last = partials.texts[partials.textCount - 1];
         const char* t = last.text() ? last.text() : "";
-        setStringResult(in, t, std::strlen(t));
+        storeTextResult(in, std::string_view(t, std::strlen(t)));
     }
     return partials.numberCount > 0 ? partials.numbers[partials.numberCount - 1] : 0.0;
 }

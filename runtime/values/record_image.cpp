@@ -80,11 +80,15 @@ void writeInstance(Interpreter&, std::FILE* stream, const Variable* head) {
     });
 }
 
-void readInstance(Interpreter&, std::FILE* stream, const Variable* head) {
-    if (!stream) return;
+std::size_t readInstance(Interpreter&, std::FILE* stream, const Variable* head) {
+    if (!stream) return 0;
+    std::size_t total = 0;
     forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
-        return n == 0 || std::fread(bytes, 1, n, stream) > 0;
+        const std::size_t got = n == 0 ? 0 : std::fread(bytes, 1, n, stream);
+        total += got;
+        return n == 0 || got > 0;
     });
+    return total;
 }
 
 bool copyInstance(Interpreter& in, Variable* destination, const Variable* source) {

@@ -23,7 +23,9 @@ std::size_t instanceSize(Interpreter& in, const Variable* head);
 std::uint8_t* packInstance(Interpreter& in, std::uint8_t* destination, const Variable* head);
 const std::uint8_t* unpackInstance(Interpreter& in, const std::uint8_t* source, const Variable* head);
 void writeInstance(Interpreter& in, std::FILE* stream, const Variable* head);
-void readInstance(Interpreter& in, std::FILE* stream, const Variable* head);
+// Reads member by member and stops before the next member once a read delivered no bytes; returns the bytes
+// read.
+std::size_t readInstance(Interpreter& in, std::FILE* stream, const Variable* head);
 // Copies the common leading members of two instances; error 11 at the first pair of different types or of a
 // type that cannot be copied (members copied before it stay copied). False on error.
 bool copyInstance(Interpreter& in, Variable* destination, const Variable* source);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/command_table.h"
@@ -110,7 +111,7 @@ void holdStream(Variable* v, std::uint32_t element, FILE* stream) {
     std::memcpy(storageStart(*v) + element * kWordSize, &stream, sizeof stream);
 }
 
-TEST(Interpreter, ResetClosesTheScriptsFilesButNotSharedOrLocalOnes) {
+TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
     gClosedStreams = 0;
     Interpreter in;
     ASSERT_TRUE(in.initialise());
@@ -119,25 +120,29 @@ TEST(Interpreter, ResetClosesTheScriptsFilesButNotSharedOrLocalOnes) {
     Variable* files = declare(in, "files[2]", kTypeFile);
     Variable* local = declare(in, "l", kTypeFile);
     Variable* shared = declare(in, "shared", kTypeFile, 0);
-    ASSERT_TRUE(file && binary && files && local && shared);
-    holdStream(file, 0, countedStream());
-    holdStream(binary, 0, countedStream());
-    holdStream(files, 0, countedStream());
-    holdStream(files, 1, countedStream());
-    FILE* const localStream = countedStream();
-    holdStream(local, 0, localStream);
+    Variable* forged = declare(in, "forged", kTypeFile);
+    ASSERT_TRUE(file && binary && files && local && shared && forged);
+    for (auto [v, element] : {std::pair{file, 0u}, {binary, 0u}, {files, 0u}, {files, 1u}, {local, 0u}}) {
+        FILE* stream = countedStream();
+        ASSERT_TRUE(in.openStreams.add(stream));
+        holdStream(v, element, stream);
+    }
     local->isLocal = true;
     shared->byReference = true;
     shared->data = file->data;
+    // A stream the run did not open (a word a script wrote) is never closed by it.
+    FILE* const foreign = countedStream();
+    holdStream(forged, 0, foreign);
 
     in.reset();
-    EXPECT_EQ(gClosedStreams, 4);
+    EXPECT_EQ(gClosedStreams, 5);
+    EXPECT_EQ(in.openStreams.size(), 0u);
     EXPECT_EQ(chainNames(in), (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
     FILE* standardOut = nullptr;
     std::memcpy(&standardOut, in.SYSTEM_STDOUT0.data, sizeof standardOut);
     EXPECT_EQ(standardOut, stdout);
-    std::fclose(localStream);
-    EXPECT_EQ(gClosedStreams, 5);
+    std::fclose(foreign);
+    EXPECT_EQ(gClosedStreams, 6);
 }
 
 TEST(Interpreter, ResetUnwindsSubCallsStillOpen) {

@@ -89,6 +89,15 @@ int showMessageBox(const char* text, const char* caption, std::uint32_t) {
     return 1;
 }
 
+std::int64_t openFileSize(std::FILE* stream) {
+    if (!stream) return -1;
+    std::fflush(stream);
+    struct stat st {};
+    const int fd = ::fileno(stream);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 std::uint64_t calendarSeconds() {
     const time_t now = ::time(nullptr);
     return now < 0 ? 0 : static_cast<std::uint64_t>(now);
@@ -164,8 +173,12 @@ void runWithStack(std::size_t stackBytes, void (*body)(void*), void* context) {
     }
 }
 
-bool libraryExists(const char* name) {
-    if (!name || !*name) return false;
+namespace {
+
+// Opens a library by the name a declaration gives it: as written, or, for a bare name, also with the ".so"
+// suffix and the "lib" prefix. Null when no candidate opens with these flags.
+void* openLibraryByName(const char* name, int flags) {
+    if (!name || !*name) return nullptr;
     std::string candidates[3] = {name, {}, {}};
     const std::string plain(name);
     if (plain.find('/') == std::string::npos && plain.find(".so") == std::string::npos) {
@@ -174,12 +187,28 @@ bool libraryExists(const char* name) {
     }
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
-        if (void* handle = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
-            ::dlclose(handle);
-            return true;
-        }
+        if (void* handle = ::dlopen(candidate.c_str(), flags)) return handle;
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool libraryExists(const char* name) {
+    void* handle = openLibraryByName(name, RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) return false;
+    ::dlclose(handle);
+    return true;
+}
+
+bool releaseLibrary(const char* name) {
+    // RTLD_NOLOAD finds a library only when it is loaded already, and takes a load of its own: give that
+    // back, then release the one load the script asked for.
+    void* handle = openLibraryByName(name, RTLD_LAZY | RTLD_NOLOAD);
+    if (!handle) return false;
+    ::dlclose(handle);
+    ::dlclose(handle);
+    return true;
 }
 
 int pollKey(bool virtualKey) {

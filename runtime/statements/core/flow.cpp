@@ -16,6 +16,7 @@
 #include "statements/core/block_scan.h"
 #include "values/arguments.h"
 #include "values/evaluator.h"
+#include "values/results.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -37,41 +38,28 @@ bool isMarker(std::int32_t entry) {
 // Leaves a RETURN value in the result variable of its type and names it in the record.
 void storeReturnValue(Interpreter& in, const ArgValue& value, StatementRecord& record) {
     switch (value.valueType) {
-        case kTypeString: {
-            Variable* s = in.systemString;
-            if (!s || !s->base || s->count == 0) return;
-            const char* text = value.text ? value.text : "";
-            const std::size_t n = value.variable ? variableText(*value.variable).size() : std::strlen(text);
-            const std::size_t length = n < s->count - 1 ? n : s->count - 1;
-            std::memmove(s->base, text, length);
-            s->base[length] = 0;
-            record.resultType = kTypeString;
+        case kTypeString:
+            setTextResult(in, record, argumentText(value));
             break;
-        }
         case kTypeChar:
         case kTypeInt:
         case kTypeWord:
         case kTypeUInt:
-            storeValue<std::int32_t>(in.systemInt->data, value.asInt);
-            record.resultType = kTypeInt;
+            setIntResult(in, record, value.asInt);
             break;
         case kTypeFloat:
-            storeValue<float>(in.systemFloat->data, value.asFloat);
-            record.resultType = kTypeFloat;
+            setFloatResult(in, record, value.asFloat);
             break;
         case kTypeDouble:
-            storeValue<double>(in.systemDouble->data, value.asDouble);
-            record.resultType = kTypeDouble;
+            setDoubleResult(in, record, value.asDouble);
             break;
         case kTypePointer:
-            storeValue<std::uint64_t>(in.systemPointer->data, 0);
-            std::memcpy(in.systemPointer->data, value.dataAddress, kWordSize);
-            in.systemPointer->target = value.variable ? value.variable->target : nullptr;
-            record.resultType = kTypePointer;
+            setPointerResult(in, record, value.dataAddress,
+                             value.variable ? value.variable->target : nullptr);
             break;
         case kTypeInt64:
         case kTypeUInt64:
-            storeValue<std::int64_t>(in.systemInt64->data, value.asInt64);
+            setInt64Result(in, record, value.asInt64);
             record.resultType = value.valueType;
             break;
         default:

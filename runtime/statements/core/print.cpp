@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
@@ -115,9 +116,15 @@ bool stmtPrint(Interpreter& in, StatementRecord& record) {
         record.toFile = 0;
         out.append("\n");
         Variable* file = resolveVariable(in, record.args[0], nullptr, false);
-        std::FILE* stream = file ? loadValue<std::FILE*>(file->data) : nullptr;
         if (!file) return false;
-        if (stream) std::fwrite(out.text(), 1, out.length(), stream);
+        // Looked up again after the values: one of them may have run a statement that closed the file.
+        std::FILE* stream = in.openStreams.find(firstWord(*file));
+        if (!stream) {
+            in.errorCode = kErrFileNotOpen;
+            return false;
+        }
+        in.openStreams.beforeWrite(stream);
+        std::fwrite(out.text(), 1, out.length(), stream);
         return true;
     }
     if (record.argc == 0 || (record.resultType != 1 && record.args[record.argc - 1][0] != '\0'))

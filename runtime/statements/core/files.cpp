@@ -1,0 +1,400 @@
+// Files through two variable types. A FILE variable is a text stream: WRITE prints a line into it exactly as
+// PRINT formats the console, READ takes a line into a text or scans a number in the notation PRINT wrote.
+// A BFILE variable is a binary stream: READ, WRITE, GET and PUT move a variable's raw storage (a record
+// member by member), GET and PUT at record number n, that is at byte (n - 1) times the record's size.
+//
+// A file variable's storage word holds its stream. The word is only ever used through the Interpreter's
+// table of open streams (core/open_handles.h): a copied handle whose file was closed through another
+// variable, or a number a script wrote into the word, names no open stream and reads as "not open".
+// Failures of the file system are statuses, not run errors: OPENFILE, READ, WRITE, GET and PUT leave one in
+// fileStatus (constant 70) and in SYSTEM_INT0.
+#include "statements/core/files.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/error_codes.h"
+#include "core/interpreter.h"
+#include "platform/platform.h"
+#include "statements/core/print.h"
+#include "statements/core/text_scan.h"
+#include "values/arguments.h"
+#include "values/conversions.h"
+#include "values/record_image.h"
+#include "values/memory_block.h"
+#include "values/results.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+namespace {
+
+enum FileStatus : std::uint32_t {
+    kStatusOk = 0,
+    kStatusOpenReadFailed = 205,
+    kStatusOpenWriteFailed = 206,
+    kStatusOpenAppendFailed = 207,
+    kStatusReadNothing = 999,
+};
+
+// The first letter of OPENFILE's mode chooses the fopen mode by the variable's type.
+struct OpenMode {
+    char letter;
+    const char* textMode;
+    const char* binaryMode;
+    FileStatus failure;
+};
+constexpr OpenMode kOpenModes[] = {
+    {'A', "a+", "rb+", kStatusOpenAppendFailed},  // BFILE: read and write an existing file, not truncated
+    {'R', "r", "rb", kStatusOpenReadFailed},
+    {'W', "w+", "wb+", kStatusOpenWriteFailed},
+};
+
+bool isFileType(std::uint8_t type) {
+    return type == kTypeFile || type == kTypeBFile;
+}
+
+void reportStatus(Interpreter& in, StatementRecord& record) {
+    setIntResult(in, record, static_cast<std::int32_t>(in.fileStatus()));
+}
+
+// The handle word stored at a variable's element.
+std::uint64_t wordAt(const std::uint8_t* at) {
+    std::uintptr_t word = 0;
+    if (at) std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+void setWord(std::uint8_t* at, std::FILE* stream) {
+    storeValue<std::FILE*>(at, stream);
+}
+
+// The stream a file variable's element holds, when it is one this run has open; null otherwise.
+std::FILE* openStreamAt(Interpreter& in, const std::uint8_t* at) {
+    return in.openStreams.find(wordAt(at));
+}
+
+// A variable named by an argument, for the statements that take names rather than values.
+Variable* lookUp(Interpreter& in, StatementRecord& record, int index) {
+    Variable* v = resolveVariable(in, record.args[index], nullptr, false);
+    if (!v) raiseError(in, kErrUnknownName);
+    return v;
+}
+
+std::string_view textOf(const ArgValue& value) {
+    if (value.variable && value.variable->typeCode == kTypeString) return variableText(*value.variable);
+    return value.text ? std::string_view(value.text) : std::string_view();
+}
+
+// The member chain of the record element a USER_0 variable addresses.
+const Variable* memberChain(const Variable& v) {
+    return v.data ? loadValue<Variable*>(v.data) : nullptr;
+}
+
+// Bytes available for a text at the element a STRING variable addresses, its terminator included.
+std::size_t textCapacity(const Variable& v) {
+    if (!v.data || v.width <= 0) return 0;
+    std::size_t capacity = static_cast<std::size_t>(v.width);
+    if (v.count != 0 && v.base && v.data >= v.base && v.data < v.base + v.count)
+        capacity = std::min(capacity, static_cast<std::size_t>(v.base + v.count - v.data));
+    return capacity;
+}
+
+// The bytes of a variable's binary record, for every type but USER_0: its whole storage (all elements of
+// an array, the whole capacity of a text), and for a MEMORY variable its block.
+struct Span {
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+Span recordSpan(const Variable& v) {
+    if (v.typeCode == kTypeMemory) {
+        auto* block = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(firstWord(v)));
+        if (!block) return {};
+        // 0 means the size is unknown, and the block is a text.
+        const std::size_t size = recordedBlockSize(v) > 0 ? recordedBlockSize(v)
+                                                          : std::strlen(reinterpret_cast<const char*>(block));
+        return {block, size};
+    }
+    if (v.count == 0) {
+        // A record that owns no storage (a by-reference parameter) transfers the element it shares.
+        if (!v.data) return {};
+        const std::size_t size =
+            v.typeCode == kTypeString ? textCapacity(v) : typeInfo(v.typeCode).elementSize;
+        return {v.data, size};
+    }
+    return {storageStart(v), static_cast<std::size_t>(storageBytes(v))};
+}
+
+std::size_t recordSize(Interpreter& in, const Variable& v) {
+    if (v.typeCode == kTypeUser) return instanceSize(in, memberChain(v));
+    return recordSpan(v).size;
+}
+
+// Raw bytes from a file may lack a text's terminator. The last byte of every text element stays a NUL, as
+// every other writer of texts keeps it, so no reader runs past the storage.
+void terminateChain(const Variable* head);
+
+void terminateTexts(const Variable& v) {
+    if (v.typeCode == kTypeString) {
+        std::uint8_t* start = v.count != 0 ? storageStart(v) : v.data;
+        const std::size_t total = v.count != 0 ? v.count : textCapacity(v);
+        std::size_t step =
+            v.stride > 1 ? static_cast<std::size_t>(v.stride) : static_cast<std::size_t>(v.dims[0]);
+        if (step == 0 || step > total) step = total;
+        for (std::size_t end = step; start && step > 0 && end <= total; end += step)
+            start[end - 1] = 0;
+    } else if (v.typeCode == kTypeUser) {
+        for (std::uint32_t i = 0; i < v.count; ++i)
+            terminateChain(elementChain(v, i));
+    }
+}
+
+void terminateChain(const Variable* head) {
+    for (const Variable* m = head ? head->next : nullptr; m; m = m->next)
+        terminateTexts(*m);
+}
+
+// Reads a variable's record at the stream's position; the number of bytes read.
+std::size_t readRecord(Interpreter& in, std::FILE* stream, Variable& v) {
+    std::size_t got = 0;
+    if (v.typeCode == kTypeUser) {
+        const Variable* chain = memberChain(v);
+        got = readInstance(in, stream, chain);
+        terminateChain(chain);
+    } else {
+        const Span span = recordSpan(v);
+        got = span.size == 0 ? 0 : std::fread(span.bytes, 1, span.size, stream);
+        if (v.typeCode == kTypeString) terminateTexts(v);
+    }
+    return got;
+}
+
+void writeRecord(Interpreter& in, std::FILE* stream, const Variable& v) {
+    if (v.typeCode == kTypeUser) {
+        writeInstance(in, stream, memberChain(v));
+        return;
+    }
+    const Span span = recordSpan(v);
+    if (span.size > 0) std::fwrite(span.bytes, 1, span.size, stream);
+}
+
+// One READ target from a text file. False on a run error.
+bool readText(Interpreter& in, std::FILE* stream, Variable& target) {
+    switch (target.typeCode) {
+        case kTypeLabel:
+        case kTypeUser:
+            return raiseError(in, kErrWrongType);
+        case kTypeString: {
+            const std::size_t capacity = textCapacity(target);
+            if (!readTextLine(stream, reinterpret_cast<char*>(target.data), capacity))
+                in.fileStatus() = kStatusReadNothing;
+            return true;
+        }
+        default: {
+            const std::size_t capacity = target.typeCode == kTypeIString
+                                             ? textCapacity(target)
+                                             : typeInfo(target.typeCode).elementSize;
+            // Nothing stored when the file ends before the value: the status stays as it is.
+            if (scanValue(stream, target.typeCode, target.data, capacity) == ScanResult::kNoMatch)
+                in.fileStatus() = kStatusReadNothing;
+            return true;
+        }
+    }
+}
+
+// The BFILE of GET, PUT and SEEK's first argument, with the element that holds its stream.
+bool binaryFileArgument(Interpreter& in, StatementRecord& record, std::uint8_t*& word) {
+    ArgValue file;
+    if (!getArgument(in, file, record, 0, kTypeBFile)) return false;
+    word = file.dataAddress;
+    return openStreamAt(in, word) != nullptr || raiseError(in, kErrFileNotOpen);
+}
+
+// GET and PUT: BFILE, record number from 1, variable.
+bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
+    if (record.argc != 3) return raiseError(in, kErrBadArgument);
+    std::uint8_t* word = nullptr;
+    if (!binaryFileArgument(in, record, word)) return false;
+    ArgValue number;
+    if (!getArgument(in, number, record, 1, kWantNumeric)) return false;
+    if (number.asInt < 1) return raiseError(in, kErrBadPosition);
+    Variable* v = lookUp(in, record, 2);
+    if (!v) return false;
+    in.fileStatus() = kStatusOk;
+
+    // Resolving the other arguments may have run statements: the stream is looked up again.
+    std::FILE* stream = openStreamAt(in, word);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
+    const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, *v);
+    platform::seekFile(stream, static_cast<std::int64_t>(offset));
+    in.openStreams.afterSeek(stream);
+    if (reading) {
+        in.openStreams.beforeRead(stream);
+        if (readRecord(in, stream, *v) == 0) in.fileStatus() = kStatusReadNothing;
+    } else {
+        in.openStreams.beforeWrite(stream);
+        writeRecord(in, stream, *v);
+    }
+    reportStatus(in, record);
+    return true;
+}
+
+}  // namespace
+
+// OPENFILE file, name, mode -> status
+// Mode "A", "R" or "W" (only the first letter counts, in either case). A stream the variable held before is
+// not closed: other variables may hold it too, and the end of the run closes it.
+bool stmtOpen(Interpreter& in, StatementRecord& record) {
+    if (record.argc != 3) {
+        reportStatus(in, record);
+        return true;
+    }
+    ArgValue file;
+    if (!getArgument(in, file, record, 0, kWantAny)) return false;
+    if (!file.variable || !isFileType(file.valueType)) return raiseError(in, kErrWrongType);
+    std::uint8_t* const word = file.dataAddress;
+    const bool binary = file.valueType == kTypeBFile;
+
+    // The name is copied: the mode, when it is an expression, reuses the text result.
+    ArgValue name;
+    if (!getArgument(in, name, record, 1, kTypeString)) return false;
+    std::string path;
+    try {
+        path.assign(textOf(name));
+    } catch (...) {
+        return raiseError(in, kErrOutOfMemory);
+    }
+    ArgValue mode;
+    if (!getArgument(in, mode, record, 2, kTypeString)) return false;
+    const std::string_view modeText = textOf(mode);
+    const char letter = modeText.empty() ? '\0' : static_cast<char>(modeText[0] & ~0x20);
+
+    in.fileStatus() = kStatusOk;
+    const OpenMode* chosen = nullptr;
+    for (const OpenMode& m : kOpenModes) {
+        if (m.letter == letter) chosen = &m;
+    }
+    if (!chosen) return raiseError(in, kErrBadArgument);
+
+    std::FILE* stream =
+        platform::openSharedFile(path.c_str(), binary ? chosen->binaryMode : chosen->textMode);
+    if (stream && !in.openStreams.add(stream)) stream = nullptr;
+    setWord(word, stream);
+    if (!stream) in.fileStatus() = chosen->failure;
+    reportStatus(in, record);
+    return true;
+}
+
+// CLOSEFILE file
+// A variable without an open stream is left without one. The standard streams are never closed:
+// SYSTEM_STDOUT0 and SYSTEM_STDIN0 go back to them when they held a file of their own.
+bool stmtClose(Interpreter& in, StatementRecord& record) {
+    if (record.argc != 1) return raiseError(in, kErrBadArgument);
+    Variable* v = lookUp(in, record, 0);
+    if (!v) return false;
+    if (!isFileType(v->typeCode)) return raiseError(in, kErrWrongType);
+    in.openStreams.close(wordAt(v->data));
+    std::FILE* standard = v == &in.SYSTEM_STDOUT0 ? stdout : (v == &in.SYSTEM_STDIN0 ? stdin : nullptr);
+    setWord(v->data, standard);
+    return true;
+}
+
+// EOF(file) -> 16 once a read has met the end of the file, else 0
+bool stmtEof(Interpreter& in, StatementRecord& record) {
+    ArgValue file;
+    if (!getArgument(in, file, record, 0, kWantAny)) return false;
+    if (!isFileType(file.valueType)) return raiseError(in, kErrWrongType);
+    std::FILE* stream = in.openStreams.find(file.handle);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
+    setIntResult(in, record, std::feof(stream) ? 16 : 0);
+    return true;
+}
+
+// READ file, variable [, variable ...] -> status
+// Stops at the first target that reads nothing (status 999).
+bool stmtRead(Interpreter& in, StatementRecord& record) {
+    if (record.argc < 2) return raiseError(in, kErrBadArgument);
+    Variable* file = lookUp(in, record, 0);
+    if (!file) return false;
+    // The element is kept: looking up a target may move the file variable's cursor.
+    std::uint8_t* const word = file->data;
+    const std::uint8_t fileType = file->typeCode;
+    in.fileStatus() = kStatusOk;
+
+    for (int i = 1; i < record.argc && in.fileStatus() == kStatusOk; ++i) {
+        Variable* target = lookUp(in, record, i);
+        if (!target) return false;
+        if (!isFileType(fileType)) return raiseError(in, kErrWrongType);
+        std::FILE* stream = openStreamAt(in, word);
+        if (!stream) return raiseError(in, kErrFileNotOpen);
+        in.openStreams.beforeRead(stream);
+        if (fileType == kTypeFile) {
+            if (!readText(in, stream, *target)) return false;
+        } else if (readRecord(in, stream, *target) == 0) {
+            in.fileStatus() = kStatusReadNothing;
+        }
+    }
+    reportStatus(in, record);
+    return true;
+}
+
+// WRITE file [, value ...] -> status 0
+// A FILE gets one line formatted like PRINT, always ended; a BFILE the records of the named variables.
+bool stmtWrite(Interpreter& in, StatementRecord& record) {
+    if (record.argc < 1) return raiseError(in, kErrBadArgument);
+    Variable* file = lookUp(in, record, 0);
+    if (!file) return false;
+    if (!isFileType(file->typeCode)) return raiseError(in, kErrWrongType);
+    std::uint8_t* const word = file->data;
+    if (!openStreamAt(in, word)) return raiseError(in, kErrFileNotOpen);
+    in.fileStatus() = kStatusOk;
+
+    if (file->typeCode == kTypeFile) {
+        record.toFile = 1;
+        if (!stmtPrint(in, record)) return false;
+    } else {
+        for (int i = 1; i < record.argc; ++i) {
+            Variable* v = lookUp(in, record, i);
+            if (!v) return false;
+            std::FILE* stream = openStreamAt(in, word);
+            if (!stream) return raiseError(in, kErrFileNotOpen);
+            in.openStreams.beforeWrite(stream);
+            writeRecord(in, stream, *v);
+        }
+    }
+    reportStatus(in, record);
+    return true;
+}
+
+// GET file, record, variable -> status
+bool stmtGetRecord(Interpreter& in, StatementRecord& record) {
+    return transferRecord(in, record, true);
+}
+
+// PUT file, record, variable -> status 0
+bool stmtPutRecord(Interpreter& in, StatementRecord& record) {
+    return transferRecord(in, record, false);
+}
+
+// SEEK(file) -> byte position; SEEK file, position
+bool stmtFilePosition(Interpreter& in, StatementRecord& record) {
+    if (record.argc < 1 || record.argc > 2) return raiseError(in, kErrBadArgument);
+    std::uint8_t* word = nullptr;
+    if (!binaryFileArgument(in, record, word)) return false;
+    if (record.argc == 1) {
+        setIntResult(in, record, lowInt32(platform::filePosition(openStreamAt(in, word))));
+        return true;
+    }
+    ArgValue position;
+    if (!getArgument(in, position, record, 1, kWantNumeric)) return false;
+    std::FILE* stream = openStreamAt(in, word);
+    if (!stream) return raiseError(in, kErrFileNotOpen);
+    platform::seekFile(stream, position.asInt64);
+    in.openStreams.afterSeek(stream);
+    return true;
+}
+
+}  // namespace basalt

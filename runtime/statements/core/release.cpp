@@ -1,0 +1,89 @@
+// The release statements remove variables through the variable store's delete operation. A file variable
+// that goes takes its open stream with it, as at the end of a run, so what was written is on disk at once.
+//
+// A pointer's target is a reference a script can outlive: the variable may have been deleted by name, or
+// disposed through a copy of the pointer. DISPOSE therefore deletes a target only while it still exists
+// (an anonymous variable of NEW not yet disposed, or a variable in one of the chains); a target that is gone
+// leaves only the pointer to clear.
+#include "statements/core/release.h"
+
+#include "core/error_codes.h"
+#include "core/interpreter.h"
+#include "platform/platform.h"
+#include "values/arguments.h"
+#include "values/record_image.h"
+#include "values/type_codes.h"
+#include "values/value_access.h"
+#include "values/variable_store.h"
+
+namespace basalt {
+namespace {
+
+// Deletes one variable; its streams are closed first unless the store will refuse it.
+bool deleteOne(Interpreter& in, Variable& v) {
+    const bool ownsStreams = v.count != 0 && !v.byReference && !v.isLocal && !v.isStatic;
+    if ((v.typeCode == kTypeFile || v.typeCode == kTypeBFile) && ownsStreams) in.closeVariableStreams(v);
+    deleteVariable(in, nullptr, &v);
+    return in.errorCode == 0;
+}
+
+// Whether `wanted` is in the chain from `first` on, or in the member chain of a record element in it.
+bool chainHolds(const Variable* first, const Variable* wanted) {
+    for (const Variable* v = first; v; v = v->next) {
+        if (v == wanted) return true;
+        if (v->typeCode != kTypeUser) continue;
+        for (std::uint32_t i = 0; i < v->count; ++i) {
+            const Variable* head = elementChain(*v, i);
+            if (head && chainHolds(head->next, wanted)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a variable a pointer refers to still exists.
+bool variableExists(const Interpreter& in, const Variable* wanted) {
+    if (chainHolds(&in.SYSTEM_STDOUT0, wanted)) return true;
+    // Chains that sub calls have set aside: the user globals and the locals of the calls below the current.
+    if (in.scopeStack.findIf([&](void* saved) { return chainHolds(static_cast<Variable*>(saved), wanted); }))
+        return true;
+    return chainHolds(in.anonymous.next, wanted);
+}
+
+}  // namespace
+
+// DELETE name [, name ...]
+// Deletes in order and stops at the first name that cannot be deleted; the names before it stay deleted.
+bool stmtDeleteVariables(Interpreter& in, StatementRecord& record) {
+    for (int i = 0; i < record.argc; ++i) {
+        Variable* v = resolveVariable(in, record.args[i], nullptr, true);
+        if (!v) return raiseError(in, kErrUnknownName);
+        if (!deleteOne(in, *v)) return false;
+    }
+    return true;
+}
+
+// DISPOSE pointer
+// Deletes the variable the pointer refers to and clears the pointer, whatever the deletion's outcome.
+bool stmtFreePointer(Interpreter& in, StatementRecord& record) {
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
+    ArgValue pointer;
+    if (!getArgument(in, pointer, record, 0, kTypePointer)) return false;
+    Variable* target = pointer.variable ? pointer.variable->target : nullptr;
+    // Cleared first: the target may be the pointer itself.
+    if (pointer.variable) pointer.variable->target = nullptr;
+    storeValue<std::uintptr_t>(pointer.dataAddress, 0);
+    if (!target || !variableExists(in, target)) return true;
+    return deleteOne(in, *target);
+}
+
+// FREELIB name
+// Releases one load of a library that is loaded under that name; any other name does nothing.
+bool stmtFreeLibrary(Interpreter& in, StatementRecord& record) {
+    if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
+    ArgValue name;
+    if (!getArgument(in, name, record, 0, kTypeString)) return false;
+    platform::releaseLibrary(name.text);
+    return true;
+}
+
+}  // namespace basalt
