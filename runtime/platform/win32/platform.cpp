@@ -82,6 +82,17 @@ int showMessageBox(const char* text, const char* caption, std::uint32_t style) {
     return IDOK;
 }
 
+std::int64_t openFileSize(std::FILE* stream) {
+    if (!stream) return -1;
+    std::fflush(stream);
+    const intptr_t raw = _get_osfhandle(_fileno(stream));
+    HANDLE file = reinterpret_cast<HANDLE>(raw);
+    if (raw == -1 || GetFileType(file) != FILE_TYPE_DISK) return -1;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return -1;
+    return size.QuadPart;
+}
+
 std::uint64_t calendarSeconds() {
     // FILETIME counts 100-nanosecond steps since 1601-01-01; the epoch is 11,644,473,600 seconds later.
     constexpr std::uint64_t kTicksPerSecond = 10000000;
@@ -132,6 +143,13 @@ bool libraryExists(const char* name) {
     if (!library) return false;
     FreeLibrary(library);
     return true;
+}
+
+bool releaseLibrary(const char* name) {
+    // GetModuleHandleA finds a loaded library without taking a load of its own.
+    if (!name || !*name) return false;
+    HMODULE library = GetModuleHandleA(name);
+    return library && FreeLibrary(library) != 0;
 }
 
 int pollKey(bool virtualKey) {
