@@ -19,7 +19,9 @@ void copyBounded(char* destination, std::size_t capacity, const char* source) {
     destination[capacity - 1] = '\0';
 }
 
-void setName(Variable& v, const char* name) { copyBounded(v.name, sizeof v.name, name); }
+void setName(Variable& v, const char* name) {
+    copyBounded(v.name, sizeof v.name, name);
+}
 
 }  // namespace
 
@@ -87,9 +89,12 @@ bool Interpreter::initialise() {
         Variable** slot;
     };
     const ResultVariable results[] = {
-        {"SYSTEM_FLOAT0", kTypeFloat, &systemFloat},     {"SYSTEM_INT0", kTypeInt, &systemInt},
-        {"SYSTEM_INT64", kTypeInt64, &systemInt64},      {"SYSTEM_DOUBLE0", kTypeDouble, &systemDouble},
-        {"SYSTEM_STRING0[65535]", kTypeIString, &systemString}, {"SYSTEM_POINTER0", kTypePointer, &systemPointer},
+        {"SYSTEM_FLOAT0", kTypeFloat, &systemFloat},
+        {"SYSTEM_INT0", kTypeInt, &systemInt},
+        {"SYSTEM_INT64", kTypeInt64, &systemInt64},
+        {"SYSTEM_DOUBLE0", kTypeDouble, &systemDouble},
+        {"SYSTEM_STRING0[65535]", kTypeIString, &systemString},
+        {"SYSTEM_POINTER0", kTypePointer, &systemPointer},
     };
     for (const ResultVariable& r : results) {
         char name[32];
@@ -231,12 +236,14 @@ void Interpreter::closeVariableStreams(Variable& v) {
 void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
     if (!first) return;
     Variable* last = first;
-    while (last->next) last = last->next;
+    while (last->next)
+        last = last->next;
 
     // First pass: what members hold outside themselves (streams, member chains, parameter chains).
     for (Variable* v = last;; v = v->prev) {
         const bool ownsStreams = v->count != 0 && !v->byReference && !v->isLocal;
-        if ((v->typeCode == kTypeFile && !v->isStatic && ownsStreams) || (v->typeCode == kTypeBFile && ownsStreams)) {
+        if ((v->typeCode == kTypeFile && !v->isStatic && ownsStreams) ||
+            (v->typeCode == kTypeBFile && ownsStreams)) {
             closeVariableStreams(*v);
         } else if (v->typeCode == kTypeUser && !v->isLocal && v->count != 0 && !v->byReference) {
             std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
@@ -271,11 +278,31 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
         if (!v->isStatic) {
             if (previous && previous->next == v) previous->next = nullptr;
             if (variableTail == v) variableTail = previous;
+            noteReleased(v);
             delete v;
         }
         if (isFirst) break;
         v = previous;
     }
+}
+
+bool Interpreter::isLive(const Variable* v) const {
+    if (!v) return false;
+    if (v == &SYSTEM_STDOUT0 || v == &SYSTEM_STDIN0 || v == &DECIMAL_PREC) return true;
+    return live_.count(v) != 0;
+}
+
+bool Interpreter::noteCreated(const Variable* v) {
+    try {
+        live_.insert(v);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void Interpreter::noteReleased(const Variable* v) {
+    live_.erase(v);
 }
 
 }  // namespace basalt

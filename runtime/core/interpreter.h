@@ -8,13 +8,15 @@
 // Ownership: the Interpreter owns its records, buffers, control stack, variables, user types and named
 // values, and `reset` releases all of them, leaving only the three system variables embedded in it
 // (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC) at the head of the global chain. It also owns what the run
-// opened outside the variable store (core/open_handles.h): `reset` closes every file and listing still open. The program text belongs to
-// start-up; the line table points into it. Destruction calls `reset`, so nothing outlives the Interpreter.
+// opened outside the variable store (core/open_handles.h): `reset` closes every file and listing still open.
+// The program text belongs to start-up; the line table points into it. Destruction calls `reset`, so nothing
+// outlives the Interpreter.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 #include "core/command_table.h"
 #include "core/constant_table.h"
@@ -69,6 +71,13 @@ class Interpreter {
     std::uint16_t currentSourceLine() const;
     bool pushControl(std::int32_t value);
     std::int32_t popControl();
+
+    // The records that exist now: every variable the store created and has not released, and the three
+    // embedded ones. A POINTER holds its target's address; it may be followed only while the target is here.
+    bool isLive(const Variable* v) const;
+    // False when memory ran out (the record is then not usable as a target).
+    bool noteCreated(const Variable* v);
+    void noteReleased(const Variable* v);
 
     // The status of the last file statement, which is also constant 70.
     std::uint32_t& fileStatus() { return constants[kFileStatusIndex]; }
@@ -126,6 +135,8 @@ class Interpreter {
 
   private:
     void linkEmbeddedVariables();
+
+    std::unordered_set<const Variable*> live_;
 
     // The words that the two embedded FILE variables hold: their streams.
     std::FILE* stdoutStream_ = nullptr;

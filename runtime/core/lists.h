@@ -52,15 +52,6 @@ public:
     void* back() const { return tail_ ? tail_->value : nullptr; }
     std::int32_t count() const { return count_; }
     bool empty() const { return count_ == 0; }
-    // Calls visit(value) for every value from front to back; stops when it returns true, and returns whether
-    // it did.
-    template <typename Visit>
-    bool findIf(Visit&& visit) const {
-        for (const Node* n = head_; n; n = n->next) {
-            if (visit(n->value)) return true;
-        }
-        return false;
-    }
     // Number of blocks currently allocated (for tests of the block discipline).
     std::int32_t blockCount() const;
 

@@ -167,6 +167,7 @@ class Locals {
         while (v) {
             Variable* next = v->next;
             if (v->count != 0 && !v->byReference) std::free(v->dimensioned && v->base ? v->base : v->data);
+            in_.noteReleased(v);
             delete v;
             v = next;
         }

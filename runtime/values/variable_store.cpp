@@ -294,7 +294,8 @@ Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Variable*& r
     Variable* v = chainHead ? chainHead : &in.SYSTEM_STDOUT0;
     while (v && !nameMatches(v->name, name, length))
         v = v->next;
-    if (v && dereference) v = v->target;
+    // A pointer whose target has been released refers to nothing.
+    if (v && dereference) v = in.isLive(v->target) ? v->target : nullptr;
     if (!v) return Lookup::kNotFound;
 
     if (v->typeCode == kTypeString && v->stride == 1) {
@@ -446,7 +447,8 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
         return nullptr;
     }
     auto* var = new (std::nothrow) Variable;
-    if (!var) {
+    if (!var || !in.noteCreated(var)) {
+        delete var;
         std::free(storage);
         in.errorCode = kErrOutOfMemory;
         return nullptr;
@@ -558,6 +560,7 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
     if (in.variableTail == v) in.variableTail = previous;
     if (v->typeCode == kTypeLabel && v->params) in.releaseVariables(v->params, false);
     if (ownsStorage) std::free(storageStart(*v));
+    in.noteReleased(v);
     delete v;
     return previous;
 }

@@ -3,15 +3,13 @@
 //
 // A pointer's target is a reference a script can outlive: the variable may have been deleted by name, or
 // disposed through a copy of the pointer. DISPOSE therefore deletes a target only while it still exists
-// (an anonymous variable of NEW not yet disposed, or a variable in one of the chains); a target that is gone
-// leaves only the pointer to clear.
+// (the Interpreter knows every live variable); a target that is gone leaves only the pointer to clear.
 #include "statements/core/release.h"
 
 #include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "platform/platform.h"
 #include "values/arguments.h"
-#include "values/record_image.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
 #include "values/variable_store.h"
@@ -25,28 +23,6 @@ bool deleteOne(Interpreter& in, Variable& v) {
     if ((v.typeCode == kTypeFile || v.typeCode == kTypeBFile) && ownsStreams) in.closeVariableStreams(v);
     deleteVariable(in, nullptr, &v);
     return in.errorCode == 0;
-}
-
-// Whether `wanted` is in the chain from `first` on, or in the member chain of a record element in it.
-bool chainHolds(const Variable* first, const Variable* wanted) {
-    for (const Variable* v = first; v; v = v->next) {
-        if (v == wanted) return true;
-        if (v->typeCode != kTypeUser) continue;
-        for (std::uint32_t i = 0; i < v->count; ++i) {
-            const Variable* head = elementChain(*v, i);
-            if (head && chainHolds(head->next, wanted)) return true;
-        }
-    }
-    return false;
-}
-
-// Whether a variable a pointer refers to still exists.
-bool variableExists(const Interpreter& in, const Variable* wanted) {
-    if (chainHolds(&in.SYSTEM_STDOUT0, wanted)) return true;
-    // Chains that sub calls have set aside: the user globals and the locals of the calls below the current.
-    if (in.scopeStack.findIf([&](void* saved) { return chainHolds(static_cast<Variable*>(saved), wanted); }))
-        return true;
-    return chainHolds(in.anonymous.next, wanted);
 }
 
 }  // namespace
@@ -72,7 +48,7 @@ bool stmtFreePointer(Interpreter& in, StatementRecord& record) {
     // Cleared first: the target may be the pointer itself.
     if (pointer.variable) pointer.variable->target = nullptr;
     storeValue<std::uintptr_t>(pointer.dataAddress, 0);
-    if (!target || !variableExists(in, target)) return true;
+    if (!in.isLive(target)) return true;
     return deleteOne(in, *target);
 }
 

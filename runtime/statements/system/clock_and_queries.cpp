@@ -124,7 +124,7 @@ bool stmtPointerTargetType(Interpreter& in, StatementRecord& record) {
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypePointer)) return false;
     const Variable* target = value.variable ? value.variable->target : nullptr;
-    setIntResult(in, record, target ? target->typeCode : -1);
+    setIntResult(in, record, in.isLive(target) ? target->typeCode : -1);
     return true;
 }
 
@@ -134,7 +134,7 @@ bool stmtIsArray(Interpreter& in, StatementRecord& record) {
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantAny)) return false;
     const Variable* v = value.variable;
-    if (v && v->typeCode == kTypePointer && v->target) v = v->target;
+    if (v && v->typeCode == kTypePointer && in.isLive(v->target)) v = v->target;
     setIntResult(in, record, v && v->dimensioned ? 1 : 0);
     return true;
 }
