@@ -59,16 +59,14 @@ std::optional<std::vector<std::uint8_t>> loadOwnResource(const image::ResourceKe
     const DWORD size = SizeofResource(self, found);
     HGLOBAL loaded = LoadResource(self, found);
     if (!loaded) return std::nullopt;
-    const void* bytes = LockResource(loaded);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
     if (!bytes && size > 0) return std::nullopt;
     std::vector<std::uint8_t> copy;
     try {
-        copy.resize(size);
+        if (size > 0) copy.assign(bytes, bytes + size);
     } catch (...) {
         return std::nullopt;
     }
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
-    if (size > 0) copy.assign(first, first + size);
     return copy;
 }
 
