@@ -1,0 +1,4 @@
+' A number for a declared STRING parameter is refused before the function is called.
+DECLARE "libc.so.6", Length|:strlen(s:STRING), INT
+PRINT "fine:", Length("abc")
+PRINT "never:", Length(3) + 1

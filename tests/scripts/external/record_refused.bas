@@ -1,0 +1,10 @@
+' A record travels as a C structure of integers, texts and addresses; a real member cannot be packed.
+TYPE Measure
+    DEF count:INT
+    DEF size:DOUBLE
+ENDTYPE
+DEF m:Measure
+DECLARE "libc.so.6", Length|:strlen(r:Measure), INT
+PRINT "declared"
+Length m
+PRINT "never"
