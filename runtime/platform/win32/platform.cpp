@@ -135,21 +135,6 @@ void runWithStack(std::size_t stackBytes, void (*body)(void*), void* context) {
     CloseHandle(thread);
 }
 
-bool libraryExists(const char* name) {
-    if (!name || !*name) return false;
-    HMODULE library = LoadLibraryA(name);
-    if (!library) return false;
-    FreeLibrary(library);
-    return true;
-}
-
-bool releaseLibrary(const char* name) {
-    // GetModuleHandleA finds a loaded library without taking a load of its own.
-    if (!name || !*name) return false;
-    HMODULE library = GetModuleHandleA(name);
-    return library && FreeLibrary(library) != 0;
-}
-
 int pollKey(bool virtualKey) {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
