@@ -218,6 +218,7 @@ void Interpreter::reset(const char* message) {
     // reaches the disk, and every listing.
     openStreams.closeAll();
     openSearches.clear();
+    memoryBlocks.freeAll();
     stdoutStream_ = stdout;
     stdinStream_ = stdin;
 }

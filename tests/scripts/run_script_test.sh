@@ -5,6 +5,8 @@
 # (or nothing) on standard input, and compares its standard output with SCRIPT.out and its standard error
 # with SCRIPT.err (which must be empty when there is no SCRIPT.err), byte for byte. The run-time always
 # exits with status 0, so any other status (a crash, a sanitizer report) fails the test too.
+# An optional SCRIPT.resources lists resources to bind beside the program, one `TYPE NAME FILE` a line (FILE
+# relative to the script's directory), passed to `basalt build --resource`.
 set -uo pipefail
 
 basalt=$1
@@ -19,7 +21,14 @@ if [ ! -f "$base.out" ]; then
     echo "FAIL: $name.out is missing (expected standard output, empty when the script prints nothing)"
     exit 1
 fi
-if ! "$basalt" build "$script" -o "$work/program"; then
+resources=()
+if [ -f "$base.resources" ]; then
+    while read -r type rname file; do
+        [ -z "$type" ] && continue
+        resources+=(--resource "$type" "$rname" "$(dirname "$script")/$file")
+    done <"$base.resources"
+fi
+if ! "$basalt" build "$script" -o "$work/program" "${resources[@]}"; then
     echo "FAIL: basalt build $script"
     exit 1
 fi
