@@ -9,7 +9,9 @@
 //
 // Memory blocks follow the same rule: a MEMORY variable's word is only read, written through, resized or
 // freed when it names a block this run allocated and has not freed, so a copied word whose block was freed
-// through another variable, or a number written into the word, names no block.
+// through another variable, or a number written into the word, names no block. (A stale word may come to name
+// a later block that the heap placed at the same address; it then reaches that live block, never freed
+// memory.)
 //
 // The standard streams count as open files (they are what SYSTEM_STDOUT0 and SYSTEM_STDIN0 hold) but belong
 // to the process: the table hands them out and never closes them.
