@@ -11,9 +11,11 @@
 #include "statements/core/release.h"
 #include "statements/core/types_and_constants.h"
 #include "statements/system/clock_and_queries.h"
+#include "statements/system/console.h"
 #include "statements/system/external_calls.h"
 #include "statements/system/file_system.h"
 #include "statements/system/formatting.h"
+#include "statements/system/memory.h"
 #include "statements/system/numeric.h"
 #include "statements/system/text.h"
 #include "values/declarations.h"
@@ -48,6 +50,8 @@ constexpr CommandRow kRows[] = {
     CMD(  22, stmtEnd,             flow),
     CMD(  23, stmtLabel,           flow),
     CMD(  25, stmtDeleteVariables, release),
+    CMD(  27, stmtLocate,          console),
+    CMD(  36, stmtShellOpen,       console),
     CMD(  37, stmtSetDecimals,     formatting),
     CMD(  39, stmtPollKey,         input),
     CMD(  41, stmtSelect,          conditionals),
@@ -80,7 +84,9 @@ constexpr CommandRow kRows[] = {
     CMD(  83, stmtDeclareSub,      subs),
     CMD(  84, stmtTrimLeft,        text),
     CMD(  85, stmtTrimRight,       text),
+    CMD(  86, stmtClearScreen,     console),
     CMD(  87, stmtInstr,           text),
+    CMD(  88, stmtColor,           console),
     CMD(  95, stmtSin,             numeric),
     CMD(  96, stmtCos,             numeric),
     CMD(  97, stmtTan,             numeric),
@@ -108,9 +114,16 @@ constexpr CommandRow kRows[] = {
     CMD( 121, stmtUpper,           text),
     CMD( 122, stmtLower,           text),
     CMD( 123, stmtConst,           types),
+    CMD( 142, stmtMemAlloc,        memory),
+    CMD( 143, stmtMemFree,         memory),
+    CMD( 144, stmtMemGet,          memory),
+    CMD( 145, stmtMemPut,          memory),
+    CMD( 153, stmtPlaySound,       console),
     CMD( 154, stmtBitNot,          numeric),
     CMD( 155, stmtSetNamedValue,   clock_and_queries),
+    CMD( 168, stmtMessageBox,      console),
     CMD( 171, stmtAppDir,          clock_and_queries),
+    CMD( 178, stmtKeyState,        console),
     CMD( 199, stmtCopyFile,        file_system),
     CMD( 200, stmtDeleteFile,      file_system),
     CMD( 201, stmtMakeDirectory,   file_system),
@@ -126,6 +139,7 @@ constexpr CommandRow kRows[] = {
     CMD( 216, stmtNew,             declarations),
     CMD( 217, stmtFreePointer,     release),
     CMD( 223, stmtReservedZero,    clock_and_queries),
+    CMD( 240, stmtLoadResource,    memory),
     CMD( 243, stmtSetImplicitDeclare, clock_and_queries),
 };
 // clang-format on

@@ -220,6 +220,7 @@ void Interpreter::reset(const char* message) {
     openSearches.clear();
     // Libraries the run's declarations and calls loaded, so that none stays mapped into a later run.
     platform::releaseAllLibraries();
+    memoryBlocks.freeAll();
     stdoutStream_ = stdout;
     stdinStream_ = stdin;
 }

@@ -8,7 +8,8 @@
 // Ownership: the Interpreter owns its records, buffers, control stack, variables, user types and named
 // values, and `reset` releases all of them, leaving only the three system variables embedded in it
 // (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC) at the head of the global chain. It also owns what the run
-// opened outside the variable store (core/open_handles.h): `reset` closes every file and listing still open.
+// opened outside the variable store (core/open_handles.h): `reset` closes every file and listing still open
+// and frees every memory block.
 // The program text belongs to start-up; the line table points into it. Destruction calls `reset`, so nothing
 // outlives the Interpreter.
 #pragma once
@@ -132,6 +133,7 @@ class Interpreter {
 
     StreamTable openStreams;
     SearchTable openSearches;
+    BlockTable memoryBlocks;
 
   private:
     void linkEmbeddedVariables();

@@ -1,6 +1,7 @@
 #include "core/open_handles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -114,6 +115,72 @@ bool SearchTable::remove(std::int32_t handle) {
 
 void SearchTable::clear() {
     entries_.clear();
+}
+
+std::uint64_t BlockTable::wordOf(const std::uint8_t* bytes) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes));
+}
+
+std::uint8_t* BlockTable::allocate(std::size_t size) {
+    if (size > kMaxBlockSize) return nullptr;
+    auto* bytes = static_cast<std::uint8_t*>(std::calloc(size + 1, 1));
+    if (!bytes) return nullptr;
+    try {
+        blocks_.emplace(wordOf(bytes), Block{bytes, size});
+    } catch (...) {
+        std::free(bytes);
+        return nullptr;
+    }
+    return bytes;
+}
+
+std::uint8_t* BlockTable::resize(std::uint64_t word, std::size_t size) {
+    const auto it = blocks_.find(word);
+    if (it == blocks_.end() || size > kMaxBlockSize) return nullptr;
+    const Block old = it->second;
+    auto* bytes = static_cast<std::uint8_t*>(std::realloc(old.bytes, size + 1));
+    if (!bytes) return nullptr;
+    if (size > old.size) std::memset(bytes + old.size, 0, size - old.size);
+    bytes[size] = 0;
+    // The entry is moved to its new key as it is: the table keeps its size, so nothing is allocated.
+    auto node = blocks_.extract(it);
+    node.key() = wordOf(bytes);
+    node.mapped() = Block{bytes, size};
+    blocks_.insert(std::move(node));
+    return bytes;
+}
+
+const BlockTable::Block* BlockTable::find(std::uint64_t word) const {
+    if (word == 0) return nullptr;
+    const auto it = blocks_.find(word);
+    return it == blocks_.end() ? nullptr : &it->second;
+}
+
+bool BlockTable::release(std::uint64_t word) {
+    const auto it = blocks_.find(word);
+    if (it == blocks_.end()) return false;
+    std::free(it->second.bytes);
+    blocks_.erase(it);
+    return true;
+}
+
+const std::uint8_t* BlockTable::pin(const std::uint8_t* bytes, std::size_t size) {
+    try {
+        auto copy = std::make_unique<std::uint8_t[]>(size + 1);
+        if (size > 0) std::memcpy(copy.get(), bytes, size);
+        copy[size] = 0;
+        pinned_.push_back(std::move(copy));
+    } catch (...) {
+        return nullptr;
+    }
+    return pinned_.back().get();
+}
+
+void BlockTable::freeAll() {
+    for (auto& entry : blocks_)
+        std::free(entry.second.bytes);
+    blocks_.clear();
+    pinned_.clear();
 }
 
 }  // namespace basalt

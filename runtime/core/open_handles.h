@@ -1,4 +1,4 @@
-// What a run holds open outside the variable store: file streams and directory listings.
+// What a run holds open outside the variable store: file streams, directory listings and memory blocks.
 //
 // A script sees these only as words in its variables: a FILE or BFILE variable holds its stream, an INT holds
 // a listing's handle. Scripts copy such words freely (an assignment copies the handle, not the file) and can
@@ -6,6 +6,12 @@
 // whether a word names something this run opened and has not released yet, and everything is closed or
 // ended through the table, exactly once. `reset` closes whatever is still open, so data written to a file is
 // on disk when the run ends.
+//
+// Memory blocks follow the same rule: a MEMORY variable's word is only read, written through, resized or
+// freed when it names a block this run allocated and has not freed, so a copied word whose block was freed
+// through another variable, or a number written into the word, names no block. (A stale word may come to name
+// a later block that the heap placed at the same address; it then reaches that live block, never freed
+// memory.)
 //
 // The standard streams count as open files (they are what SYSTEM_STDOUT0 and SYSTEM_STDIN0 hold) but belong
 // to the process: the table hands them out and never closes them.
@@ -16,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace basalt {
@@ -89,6 +96,46 @@ class SearchTable {
     };
     std::vector<Entry> entries_;
     std::int32_t lastHandle_ = 0;
+};
+
+// The heap blocks behind MEMORY variables, by address, each with its size. Every block carries one hidden
+// zero byte after its last one, so a block read as a text always ends inside it. Resource copies handed out
+// by address are pinned here as well: they live until the end of the run but no MEMORY word can name them.
+class BlockTable {
+  public:
+    struct Block {
+        std::uint8_t* bytes;
+        std::size_t size;
+    };
+
+    // The largest block: its size must be a non-negative 32-bit number, as MEMALLOC reports it.
+    static constexpr std::size_t kMaxBlockSize = 0x7FFFFFFF;
+
+    BlockTable() = default;
+    ~BlockTable() { freeAll(); }
+    BlockTable(const BlockTable&) = delete;
+    BlockTable& operator=(const BlockTable&) = delete;
+
+    // A new zero-filled block of `size` bytes; null when memory ran out or the size is beyond kMaxBlockSize.
+    std::uint8_t* allocate(std::size_t size);
+    // Resizes the block a word names: the contents are kept up to the smaller size, new bytes are zero. The
+    // new address, or null (the block unchanged) when the word names no block or memory ran out.
+    std::uint8_t* resize(std::uint64_t word, std::size_t size);
+    // The block a word names; null when it names none.
+    const Block* find(std::uint64_t word) const;
+    // Frees the block a word names, once; false when it names none.
+    bool release(std::uint64_t word);
+    // Keeps a copy of `size` bytes until the end of the run and returns its address; null when memory ran
+    // out.
+    const std::uint8_t* pin(const std::uint8_t* bytes, std::size_t size);
+    void freeAll();
+    std::size_t size() const { return blocks_.size(); }
+
+    static std::uint64_t wordOf(const std::uint8_t* bytes);
+
+  private:
+    std::unordered_map<std::uint64_t, Block> blocks_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> pinned_;
 };
 
 }  // namespace basalt

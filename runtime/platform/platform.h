@@ -33,9 +33,47 @@ std::optional<std::vector<std::uint8_t>> loadOwnResource(const image::ResourceKe
 // Styles of a message box, as the statements and the error report ask for them.
 inline constexpr std::uint32_t kMessageBoxIconError = 0x10;
 
-// Shows a message box and waits until it is closed; returns the button pressed (1 for OK). Without a
-// desktop the box is written to standard error as the caption, then the text, each on its own line.
+// Shows a message box and waits until it is closed; returns the button pressed (1 for OK). `style` is the
+// desktop's own box style (buttons, icon), as scripts pass it. Without a desktop the box is written to
+// standard error as the caption, then the text, each on its own line, and counts as closed with OK.
 int showMessageBox(const char* text, const char* caption, std::uint32_t style);
+
+// --- console and desktop ---------------------------------------------------------------------------------
+//
+// Console control acts on standard output only when it is a console (a terminal); when output goes to a
+// file or a pipe these do nothing, so redirected output holds exactly what the script printed.
+
+// Fills the whole console buffer with blanks in the current colours and puts the cursor in the top-left cell.
+void clearConsole();
+
+// Puts the cursor at column `x`, row `y`, both counted from 0. A negative coordinate is refused and the
+// cursor stays where it is.
+void setConsoleCursor(std::int16_t x, std::int16_t y);
+
+// Sets the colours of the text written from now on by a console attribute: bits 0-3 the foreground, bits 4-7
+// the background, each colour made of blue (1), green (2), red (4) and intensity (8).
+void setConsoleAttribute(std::uint16_t attribute);
+
+// The state of a key by its virtual-key code: negative while the key is held down, bit 0 set when it was
+// pressed since the last query, 0 when it is up or its state cannot be learnt (a build without access to the
+// keyboard, such as a terminal, reports 0 for every key).
+std::int16_t keyState(std::int32_t virtualKey);
+
+// Flags of sound playback, as scripts pass them (asynchronous 0x1, loop 0x8, ...). A player adds these to
+// say where the sound comes from and that no default sound replaces a missing one.
+inline constexpr std::uint32_t kSoundNoDefault = 0x0002;
+inline constexpr std::uint32_t kSoundFromMemory = 0x0004;
+inline constexpr std::uint32_t kSoundFromFile = 0x20000;
+
+// Plays a wave sound named by a file (`flags` holding kSoundFromFile; a null name stops the sound that is
+// playing) or held in memory (`flags` holding kSoundFromMemory; `size` bytes at `bytes`, null to stop).
+// False when nothing plays; a build without a sound device plays nothing.
+bool playSound(const char* file, const std::uint8_t* bytes, std::size_t size, std::uint32_t flags);
+
+// Opens a document, a program or an address with whatever the desktop associates with it, without waiting
+// for it; `parameters` (may be null) are handed to a program. False when nothing could be opened (no such
+// file, no desktop to open it with).
+bool shellOpen(const char* file, const char* parameters);
 
 // Seconds since the epoch, from the calendar clock.
 std::uint64_t calendarSeconds();

@@ -111,7 +111,9 @@ bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
         }
         case kTypeMemory:
             out.handle = firstWord(v);
-            out.text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(out.handle));
+            // Only a block this run allocated is read as a text; a forged or stale word carries none.
+            if (const BlockTable::Block* block = in.memoryBlocks.find(out.handle))
+                out.text = reinterpret_cast<const char*>(block->bytes);
             if (wanted == kTypeString) out.valueType = kTypeString;
             break;
         case kTypeLabel:

@@ -8,13 +8,10 @@
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
+#include "values/variable_store.h"
 
 namespace basalt {
 namespace {
-
-std::uint8_t* storageStart(const Variable& v) {
-    return v.dimensioned && v.base ? v.base : v.data;
-}
 
 // Bytes of a non-record member's storage.
 std::size_t memberBytes(const Variable& v) {
@@ -137,6 +134,49 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
         }
     }
     return true;
+}
+
+const Variable* memberChain(const Variable& v) {
+    return v.typeCode == kTypeUser && v.data ? loadValue<Variable*>(v.data) : nullptr;
+}
+
+std::size_t textCapacity(const Variable& v) {
+    if (!v.data || v.width <= 0) return 0;
+    std::size_t capacity = static_cast<std::size_t>(v.width);
+    if (v.count != 0 && v.base && v.data >= v.base && v.data < v.base + v.count)
+        capacity = std::min(capacity, static_cast<std::size_t>(v.base + v.count - v.data));
+    return capacity;
+}
+
+ByteSpan valueStorage(const Variable& v) {
+    if (v.count == 0) {
+        // A record that owns no storage (a by-reference parameter) transfers the element it shares.
+        if (!v.data) return {};
+        const std::size_t size =
+            v.typeCode == kTypeString ? textCapacity(v) : typeInfo(v.typeCode).elementSize;
+        return {v.data, size};
+    }
+    return {storageStart(v), static_cast<std::size_t>(storageBytes(v))};
+}
+
+void terminateTexts(const Variable& v) {
+    if (v.typeCode == kTypeString) {
+        std::uint8_t* start = v.count != 0 ? storageStart(v) : v.data;
+        const std::size_t total = v.count != 0 ? v.count : textCapacity(v);
+        std::size_t step =
+            v.stride > 1 ? static_cast<std::size_t>(v.stride) : static_cast<std::size_t>(v.dims[0]);
+        if (step == 0 || step > total) step = total;
+        for (std::size_t end = step; start && step > 0 && end <= total; end += step)
+            start[end - 1] = 0;
+    } else if (v.typeCode == kTypeUser) {
+        for (std::uint32_t i = 0; i < v.count; ++i)
+            terminateChainTexts(elementChain(v, i));
+    }
+}
+
+void terminateChainTexts(const Variable* head) {
+    for (const Variable* m = head ? head->next : nullptr; m; m = m->next)
+        terminateTexts(*m);
 }
 
 }  // namespace basalt

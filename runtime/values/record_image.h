@@ -30,4 +30,27 @@ std::size_t readInstance(Interpreter& in, std::FILE* stream, const Variable* hea
 // type that cannot be copied (members copied before it stay copied). False on error.
 bool copyInstance(Interpreter& in, Variable* destination, const Variable* source);
 
+// --- a variable's raw bytes, as binary files and memory blocks move them -----------------------------------
+
+// The member chain of the record element a USER_0 variable addresses; null for any other variable.
+const Variable* memberChain(const Variable& v);
+
+// Bytes available for a text at the element a STRING variable addresses, its terminator included.
+std::size_t textCapacity(const Variable& v);
+
+struct ByteSpan {
+    std::uint8_t* bytes = nullptr;
+    std::size_t size = 0;
+};
+
+// The raw storage of a variable of any type but USER_0: all elements of an array, the whole capacity of a
+// text; for a record that owns no storage (a by-reference parameter), the one element it shares.
+ByteSpan valueStorage(const Variable& v);
+
+// Raw bytes may lack a text's terminator. The last byte of every text element stays a NUL, as every other
+// writer of texts keeps it, so no reader runs past the storage: these put it back after a raw copy into a
+// variable (every text element, every text member of every record element) or into an instance.
+void terminateTexts(const Variable& v);
+void terminateChainTexts(const Variable* head);
+
 }  // namespace basalt

@@ -10,6 +10,9 @@
 # the program (for the win32 build, Wine). A script that cannot hold on a platform says so in a comment
 # line of its own, `' skip-NAME: reason`; the test then reports the reason and exits with 77, which CTest
 # counts as skipped.
+#
+# An optional SCRIPT.resources lists resources to bind beside the program, one `TYPE NAME FILE` a line (FILE
+# relative to the script's directory), passed to `basalt build --resource`.
 set -uo pipefail
 
 platform=
@@ -49,7 +52,14 @@ if [ ! -f "$base.out" ]; then
     echo "FAIL: $name.out is missing (expected standard output, empty when the script prints nothing)"
     exit 1
 fi
-if ! "$basalt" build "$script" -o "$work/program" "${runtime_options[@]}"; then
+resources=()
+if [ -f "$base.resources" ]; then
+    while read -r type rname file; do
+        [ -z "$type" ] && continue
+        resources+=(--resource "$type" "$rname" "$(dirname "$script")/$file")
+    done <"$base.resources"
+fi
+if ! "$basalt" build "$script" -o "$work/program" "${runtime_options[@]}" "${resources[@]}"; then
     echo "FAIL: basalt build $script"
     exit 1
 fi

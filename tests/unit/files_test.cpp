@@ -191,22 +191,30 @@ TEST_F(Files, MemoryBlocksTransferTheirBlock) {
     declare("b", kTypeBFile);
     Variable* sized = declare("m", kTypeMemory);
     Variable* text = declare("t", kTypeMemory);
-    char block[8] = "abcd";
-    char words[8] = "xyz";
-    storeValue<char*>(sized->data, block);
+    Variable* forged = declare("f", kTypeMemory);
+    std::uint8_t* block = in.memoryBlocks.allocate(4);
+    std::uint8_t* words = in.memoryBlocks.allocate(8);
+    ASSERT_TRUE(block && words);
+    std::memcpy(block, "abcd", 4);
+    std::memcpy(words, "xyz", 3);
+    storeValue(sized->data, block);
     sized->width = 4;
-    storeValue<char*>(text->data, words);
+    storeValue(text->data, words);
+    // A word the run did not allocate is no block: nothing of it is read or written.
+    char outside[8] = "outside";
+    storeValue<char*>(forged->data, outside);
+    forged->width = 8;
     ASSERT_EQ(open("b", "m.bin", "W"), 0);
     EXPECT_EQ(call(stmtPutRecord, {name("b"), num("2"), name("m")}), 0);
-    EXPECT_EQ(call(stmtWrite, {name("b"), name("t")}), 0);
+    EXPECT_EQ(call(stmtWrite, {name("b"), name("t"), name("f")}), 0);
     EXPECT_EQ(call(stmtGetRecord, {name("b"), num("1"), name("t")}), 0);
     EXPECT_EQ(intResult(), 0);
+    EXPECT_EQ(call(stmtGetRecord, {name("b"), num("1"), name("f")}), 0);
     EXPECT_EQ(call(stmtClose, {name("b")}), 0);
     EXPECT_EQ(fileText("m.bin"), std::string("\0\0\0\0abcdxyz", 11));
-    EXPECT_EQ(std::string(words, 3), std::string("\0\0\0", 3));
-    // The blocks belong to this test, not to the variables.
-    storeValue<char*>(sized->data, nullptr);
-    storeValue<char*>(text->data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(words), 3), std::string("\0\0\0", 3));
+    EXPECT_EQ(std::string(outside), "outside");
+    storeValue<char*>(forged->data, nullptr);
 }
 
 TEST_F(Files, UpdateStreamsSwitchBetweenReadingAndWriting) {

@@ -18,8 +18,9 @@ constexpr const char* kUsage =
     "usage: basalt <command> [options]\n"
     "\n"
     "commands:\n"
-    "  build FILE.bas [-o OUT]   translate FILE.bas and bind it into the executable OUT\n"
-    "                            (default: FILE without .bas)\n"
+    "  build FILE.bas [-o OUT] [--resource TYPE NAME FILE]...\n"
+    "                            translate FILE.bas and bind it into the executable OUT\n"
+    "                            (default: FILE without .bas), with extra resources\n"
     "  run FILE.bas              build into a cache when needed and run it\n"
     "  tokens [--bytes] FILE.bas show the translated text, tokens as <slot> and <@@n>; with --bytes,\n"
     "                            write the exact program bytes\n"
@@ -29,7 +30,8 @@ constexpr const char* kUsage =
     "  --version                 show the version\n"
     "\n"
     "build, run and bind take --target win32 to bind into the 32-bit Windows run-time instead of the\n"
-    "native one (run starts it with wine), and --runtime PATH to use another copy of basalt-runtime.\n";
+    "native one (run starts it with wine), and --runtime PATH to use another copy of basalt-runtime.\n"
+    "A resource TYPE or NAME of decimal digits is a number (0 to 65535), anything else a text.\n";
 
 int fail(const std::string& message) {
     std::cerr << "basalt: error: " << message << "\n";
@@ -43,9 +45,24 @@ struct SourceOptions {
     fs::path runtime;
     Target target = Target::native;
     bool bytes = false;
+    std::vector<basalt::image::Resource> resources;
 };
 
-enum OptionSet : unsigned { kOutputOption = 1, kRuntimeOption = 2, kBytesOption = 4 };
+enum OptionSet : unsigned { kOutputOption = 1, kRuntimeOption = 2, kBytesOption = 4, kResourceOption = 8 };
+
+// `--resource TYPE NAME FILE` at args[i]: reads the file into a new resource and moves i to its last word.
+bool readResourceOption(const std::vector<std::string>& args, std::size_t& i,
+                        std::vector<basalt::image::Resource>& resources, std::string& error) {
+    basalt::image::Resource resource;
+    if (!parseResourceKey(args[i + 1], resource.type, error) ||
+        !parseResourceKey(args[i + 2], resource.name, error) ||
+        !readWholeFile(args[i + 3], resource.bytes, error)) {
+        return false;
+    }
+    resources.push_back(std::move(resource));
+    i += 3;
+    return true;
+}
 
 bool readSourceOptions(const std::vector<std::string>& args, unsigned allowed, SourceOptions& options,
                        std::string& error) {
@@ -63,6 +80,8 @@ bool readSourceOptions(const std::vector<std::string>& args, unsigned allowed, S
             }
         } else if ((allowed & kBytesOption) && a == "--bytes") {
             options.bytes = true;
+        } else if ((allowed & kResourceOption) && a == "--resource" && i + 3 < args.size()) {
+            if (!readResourceOption(args, i, options.resources, error)) return false;
         } else if (options.source.empty() && !a.empty() && a[0] != '-') {
             options.source = a;
         } else {
@@ -93,7 +112,8 @@ bool defaultOutput(const fs::path& source, fs::path& output) {
 int runBuild(const std::vector<std::string>& args) {
     SourceOptions options;
     std::string error;
-    if (!readSourceOptions(args, kOutputOption | kRuntimeOption, options, error)) return fail(error);
+    if (!readSourceOptions(args, kOutputOption | kRuntimeOption | kResourceOption, options, error))
+        return fail(error);
     if (options.output.empty() && !defaultOutput(options.source, options.output)) {
         return fail("build: '" + options.source.string() +
                     "' does not end in .bas; name the output with -o OUT");
@@ -105,7 +125,10 @@ int runBuild(const std::vector<std::string>& args) {
     std::string bytes;
     if (!loadSource(options.source, bytes, std::cerr)) return 1;
     const SourceText source(std::move(bytes));
-    return buildProgram(source, options.source.string(), options.runtime, options.output, std::cerr) ? 0 : 1;
+    return buildProgram(source, options.source.string(), options.runtime, options.output, std::cerr,
+                        options.resources)
+               ? 0
+               : 1;
 }
 
 int runRun(const std::vector<std::string>& args) {
@@ -149,15 +172,8 @@ int runBind(const std::vector<std::string>& args) {
             if (!parseTarget(args[++i], target))
                 return fail("bind: unknown target '" + args[i] + "' (native or win32)");
         } else if (a == "--resource" && i + 3 < args.size()) {
-            basalt::image::Resource resource;
             std::string error;
-            if (!parseResourceKey(args[i + 1], resource.type, error) ||
-                !parseResourceKey(args[i + 2], resource.name, error) ||
-                !readWholeFile(args[i + 3], resource.bytes, error)) {
-                return fail(error);
-            }
-            request.extraResources.push_back(std::move(resource));
-            i += 3;
+            if (!readResourceOption(args, i, request.extraResources, error)) return fail(error);
         } else {
             return fail("bind: unexpected argument '" + a + "' (see basalt --help)");
         }

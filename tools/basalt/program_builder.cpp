@@ -18,13 +18,15 @@ bool translateSource(const SourceText& source, std::string_view fileName, std::s
 }
 
 bool buildProgram(const SourceText& source, std::string_view fileName, const std::filesystem::path& runtime,
-                  const std::filesystem::path& output, std::ostream& errors) {
+                  const std::filesystem::path& output, std::ostream& errors,
+                  const std::vector<basalt::image::Resource>& resources) {
     std::string image;
     if (!translateSource(source, fileName, image, errors)) return false;
     BindRequest request;
     request.runtime = runtime;
     request.plainImage.assign(image.begin(), image.end());
     request.output = output;
+    request.extraResources = resources;
     std::string error;
     if (!bindExecutable(request, error)) {
         errors << "basalt: error: " << error << "\n";

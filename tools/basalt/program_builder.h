@@ -9,7 +9,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/resource_container.h"
 #include "tools/basalt/source_text.h"
 
 namespace basalt_tool {
@@ -19,9 +21,11 @@ namespace basalt_tool {
 bool translateSource(const SourceText& source, std::string_view fileName, std::string& image,
                      std::ostream& errors);
 
-// Translates `source` and binds it into a copy of `runtime` at `output`. False after reporting why.
+// Translates `source` and binds it, with any extra resources, into a copy of `runtime` at `output`. False
+// after reporting why.
 bool buildProgram(const SourceText& source, std::string_view fileName, const std::filesystem::path& runtime,
-                  const std::filesystem::path& output, std::ostream& errors);
+                  const std::filesystem::path& output, std::ostream& errors,
+                  const std::vector<basalt::image::Resource>& resources = {});
 
 // Reads a source file; false after reporting why ("basalt: error: cannot open ...").
 bool loadSource(const std::filesystem::path& path, std::string& bytes, std::ostream& errors);

@@ -10,6 +10,7 @@
 // fileStatus (constant 70) and in SYSTEM_INT0.
 #include "statements/core/files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@
 #include "statements/core/text_scan.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
-#include "values/record_image.h"
 #include "values/memory_block.h"
+#include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -88,73 +89,25 @@ std::string_view textOf(const ArgValue& value) {
     return value.text ? std::string_view(value.text) : std::string_view();
 }
 
-// The member chain of the record element a USER_0 variable addresses.
-const Variable* memberChain(const Variable& v) {
-    return v.data ? loadValue<Variable*>(v.data) : nullptr;
-}
-
-// Bytes available for a text at the element a STRING variable addresses, its terminator included.
-std::size_t textCapacity(const Variable& v) {
-    if (!v.data || v.width <= 0) return 0;
-    std::size_t capacity = static_cast<std::size_t>(v.width);
-    if (v.count != 0 && v.base && v.data >= v.base && v.data < v.base + v.count)
-        capacity = std::min(capacity, static_cast<std::size_t>(v.base + v.count - v.data));
-    return capacity;
-}
-
-// The bytes of a variable's binary record, for every type but USER_0: its whole storage (all elements of
-// an array, the whole capacity of a text), and for a MEMORY variable its block.
-struct Span {
-    std::uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-};
-
-Span recordSpan(const Variable& v) {
+// The bytes of a variable's binary record, for every type but USER_0: its raw storage, and for a MEMORY
+// variable its block, when it holds one this run allocated.
+ByteSpan recordSpan(Interpreter& in, const Variable& v) {
     if (v.typeCode == kTypeMemory) {
-        auto* block = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(firstWord(v)));
+        const BlockTable::Block* block = in.memoryBlocks.find(firstWord(v));
         if (!block) return {};
-        // 0 means the size is unknown, and the block is a text.
-        const std::size_t size = recordedBlockSize(v) > 0 ? recordedBlockSize(v)
-                                                          : std::strlen(reinterpret_cast<const char*>(block));
-        return {block, size};
+        // 0 means the size is unknown, and the block is a text; a block ends with a hidden NUL. The recorded
+        // size may be stale (the word was copied in), so the block's own size bounds it.
+        const std::size_t recorded = recordedBlockSize(v);
+        const std::size_t size = recorded > 0 ? std::min<std::size_t>(recorded, block->size)
+                                              : std::strlen(reinterpret_cast<const char*>(block->bytes));
+        return {block->bytes, size};
     }
-    if (v.count == 0) {
-        // A record that owns no storage (a by-reference parameter) transfers the element it shares.
-        if (!v.data) return {};
-        const std::size_t size =
-            v.typeCode == kTypeString ? textCapacity(v) : typeInfo(v.typeCode).elementSize;
-        return {v.data, size};
-    }
-    return {storageStart(v), static_cast<std::size_t>(storageBytes(v))};
+    return valueStorage(v);
 }
 
 std::size_t recordSize(Interpreter& in, const Variable& v) {
     if (v.typeCode == kTypeUser) return instanceSize(in, memberChain(v));
-    return recordSpan(v).size;
-}
-
-// Raw bytes from a file may lack a text's terminator. The last byte of every text element stays a NUL, as
-// every other writer of texts keeps it, so no reader runs past the storage.
-void terminateChain(const Variable* head);
-
-void terminateTexts(const Variable& v) {
-    if (v.typeCode == kTypeString) {
-        std::uint8_t* start = v.count != 0 ? storageStart(v) : v.data;
-        const std::size_t total = v.count != 0 ? v.count : textCapacity(v);
-        std::size_t step =
-            v.stride > 1 ? static_cast<std::size_t>(v.stride) : static_cast<std::size_t>(v.dims[0]);
-        if (step == 0 || step > total) step = total;
-        for (std::size_t end = step; start && step > 0 && end <= total; end += step)
-            start[end - 1] = 0;
-    } else if (v.typeCode == kTypeUser) {
-        for (std::uint32_t i = 0; i < v.count; ++i)
-            terminateChain(elementChain(v, i));
-    }
-}
-
-void terminateChain(const Variable* head) {
-    for (const Variable* m = head ? head->next : nullptr; m; m = m->next)
-        terminateTexts(*m);
+    return recordSpan(in, v).size;
 }
 
 // Reads a variable's record at the stream's position; the number of bytes read.
@@ -163,9 +116,9 @@ std::size_t readRecord(Interpreter& in, std::FILE* stream, Variable& v) {
     if (v.typeCode == kTypeUser) {
         const Variable* chain = memberChain(v);
         got = readInstance(in, stream, chain);
-        terminateChain(chain);
+        terminateChainTexts(chain);
     } else {
-        const Span span = recordSpan(v);
+        const ByteSpan span = recordSpan(in, v);
         got = span.size == 0 ? 0 : std::fread(span.bytes, 1, span.size, stream);
         if (v.typeCode == kTypeString) terminateTexts(v);
     }
@@ -177,7 +130,7 @@ void writeRecord(Interpreter& in, std::FILE* stream, const Variable& v) {
         writeInstance(in, stream, memberChain(v));
         return;
     }
-    const Span span = recordSpan(v);
+    const ByteSpan span = recordSpan(in, v);
     if (span.size > 0) std::fwrite(span.bytes, 1, span.size, stream);
 }
 

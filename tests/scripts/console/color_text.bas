@@ -1,0 +1,2 @@
+' Colours are numbers.
+COLOR "red"

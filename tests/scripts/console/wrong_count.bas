@@ -1,0 +1,2 @@
+' LOCATE takes a row and a column.
+LOCATE 1
