@@ -3,7 +3,7 @@
 # With no FILE, runs the bundled demo.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
-"$root/scripts/deps.sh" >&2
+"$root/scripts/deps.sh" --native >&2
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASALT_TESTS=OFF -DBASALT_SANITIZE=OFF >/dev/null
 cmake --build "$root/build" -j "$(nproc)" >/dev/null
 
