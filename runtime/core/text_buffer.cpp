@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kSlack = 100;
 constexpr std::size_t kMaxCapacity = 0xFFFFFFFFu;
 
-bool isTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isTrailingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -26,13 +28,15 @@ TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
     return *this;
 }
 
-void TextBuffer::release() {
+void TextBuffer::freeStorage() {
     std::free(data_);
     data_ = nullptr;
     capacity_ = 0;
 }
 
-std::size_t TextBuffer::length() const { return data_ ? std::strlen(data_) : 0; }
+std::size_t TextBuffer::length() const {
+    return data_ ? std::strlen(data_) : 0;
+}
 
 bool TextBuffer::grow(std::size_t newCapacity) {
     if (newCapacity > kMaxCapacity) return false;
@@ -101,7 +105,8 @@ std::uint32_t TextBuffer::reserve(std::uint32_t n) {
 void TextBuffer::trimRight() {
     if (!data_) return;
     std::size_t n = std::strlen(data_);
-    while (n > 0 && isTrailingSpace(data_[n - 1])) --n;
+    while (n > 0 && isTrailingSpace(data_[n - 1]))
+        --n;
     data_[n] = '\0';
 }
 

@@ -12,7 +12,7 @@
 namespace basalt {
 
 class TextBuffer {
-public:
+  public:
     TextBuffer() = default;
     ~TextBuffer() { release(); }
     TextBuffer(const TextBuffer&) = delete;
@@ -20,7 +20,9 @@ public:
     TextBuffer(TextBuffer&& other) noexcept;
     TextBuffer& operator=(TextBuffer&& other) noexcept;
 
-    void release();
+    void release() {
+        if (data_) freeStorage();
+    }
     std::uint32_t capacity() const { return capacity_; }
     const char* text() const { return data_; }
     char* data() { return data_; }
@@ -41,8 +43,9 @@ public:
     // A new buffer owning the text from `index` to the end (empty when index lies beyond it).
     TextBuffer tail(std::size_t index) const;
 
-private:
+  private:
     bool grow(std::size_t newCapacity);
+    void freeStorage();
 
     char* data_ = nullptr;
     std::uint32_t capacity_ = 0;

@@ -8,6 +8,7 @@
 #include "core/line_parser.h"
 #include "core/line_table.h"
 #include "values/arguments.h"
+#include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
 #include "values/variable_store.h"
@@ -55,7 +56,7 @@ int findTypeCode(const char* name) {
 
 UserType* findUserType(Interpreter& in, const char* name) {
     char cut[kTypeNameCapacity];
-    std::snprintf(cut, sizeof cut, "%s", name);
+    copyText(cut, sizeof cut, name);
     for (UserType* t = in.userTypes; t; t = t->next) {
         if (sameName(t->name, cut)) return t;
     }
@@ -82,10 +83,10 @@ bool buildInstances(Interpreter& in, Variable& record, const UserType& type) {
             char typeName[kArgumentCapacity];
             {
                 char last[kArgumentCapacity];
-                std::snprintf(last, sizeof last, "%s", line->args[line->argc - 1]);
+                copyText(last, sizeof last, line->args[line->argc - 1]);
                 const char* found = splitTypeName(last);
                 if (!found) return raiseError(in, kErrBadArgument);
-                std::snprintf(typeName, sizeof typeName, "%s", found);
+                copyText(typeName, sizeof typeName, found);
             }
             const int code = findTypeCode(typeName);
             if (code >= 0) {
@@ -124,7 +125,7 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
         char* type = splitTypeName(record.args[a]);
         if (a == record.argc - 1) {
             if (!type) return raiseError(in, kErrBadArgument);
-            std::snprintf(typeName, sizeof typeName, "%s", type);
+            copyText(typeName, sizeof typeName, type);
         }
     }
     const int code = findTypeCode(typeName);
@@ -159,7 +160,7 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     char typeName[kArgumentCapacity];
     {
         char* t = skipBlanks(record.args[0]);
-        std::snprintf(typeName, sizeof typeName, "%s", t);
+        copyText(typeName, sizeof typeName, t);
         char* end = typeName;
         while (*end && *end != ' ' && *end != '\t')
             ++end;

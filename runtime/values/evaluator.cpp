@@ -72,16 +72,61 @@ enum Operator : std::uint8_t {
 };
 
 struct Partials {
-    double numbers[kMaxNumericPartials] = {};
+    double numbers[kMaxNumericPartials];  // only the first numberCount are read
     int numberCount = 0;
     TextBuffer texts[kMaxTextPartials];
     int textCount = 0;
 };
 
+// The text of an operand: names and short texts stay inside the operand; only a long text takes heap
+// storage. Most operands are variable names, and an expression runs often.
+class OperandText {
+  public:
+    // False when memory ran out.
+    bool assign(const char* source, std::size_t length) {
+        if (length < kInlineCapacity) {
+            std::memmove(inline_, source, length);
+            inline_[length] = '\0';
+            onHeap_ = false;
+        } else {
+            if (heap_.reserve(static_cast<std::uint32_t>(length + 1)) < length + 1) return false;
+            std::memmove(heap_.data(), source, length);
+            heap_.data()[length] = '\0';
+            onHeap_ = true;
+        }
+        length_ = length;
+        return true;
+    }
+    bool append(const char* more) {
+        const std::size_t extra = std::strlen(more);
+        if (!onHeap_ && length_ + extra < kInlineCapacity) {
+            std::memcpy(inline_ + length_, more, extra + 1);
+            length_ += extra;
+            return true;
+        }
+        if (heap_.reserve(static_cast<std::uint32_t>(length_ + extra + 1)) < length_ + extra + 1)
+            return false;
+        if (!onHeap_) std::memcpy(heap_.data(), inline_, length_);
+        std::memcpy(heap_.data() + length_, more, extra + 1);
+        onHeap_ = true;
+        length_ += extra;
+        return true;
+    }
+    const char* text() const { return onHeap_ ? heap_.text() : inline_; }
+    std::size_t length() const { return length_; }
+
+  private:
+    static constexpr std::size_t kInlineCapacity = 48;
+    char inline_[kInlineCapacity] = {'\0'};
+    TextBuffer heap_;
+    std::size_t length_ = 0;
+    bool onHeap_ = false;
+};
+
 struct Operand {
     std::uint8_t kind = kOperandNumber;
     double value = 0.0;
-    TextBuffer text;
+    OperandText text;
     bool negated = false;
 };
 
@@ -98,20 +143,15 @@ bool isBlankByte(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool assignText(Interpreter& in, TextBuffer& buffer, const char* text, std::size_t length) {
-    if (!buffer.reserve(static_cast<std::uint32_t>(length + 1))) return raiseError(in, kErrOutOfMemory);
-    if (buffer.capacity() < length + 1) return raiseError(in, kErrOutOfMemory);
-    std::memmove(buffer.data(), text, length);
-    buffer.data()[length] = '\0';
-    return true;
+bool assignText(Interpreter& in, OperandText& text, const char* source, std::size_t length) {
+    return text.assign(source, length) || raiseError(in, kErrOutOfMemory);
 }
 
 bool copyOperand(Interpreter& in, Operand& to, const Operand& from) {
     to.kind = from.kind;
     to.value = from.value;
     to.negated = from.negated;
-    const char* text = from.text.text() ? from.text.text() : "";
-    return assignText(in, to.text, text, std::strlen(text));
+    return assignText(in, to.text, from.text.text(), from.text.length());
 }
 
 // The value a statement left in the result variable its resultType names. False (error 1) when it left none.
@@ -165,7 +205,7 @@ bool operandFromVariable(Interpreter& in, const Variable& v, Operand& out) {
 bool resolveOperand(Interpreter& in, Operand& operand) {
     char name[kNameCapacity];
     const char* text = operand.text.text() ? operand.text.text() : "";
-    std::snprintf(name, sizeof name, "%s", text);
+    copyText(name, sizeof name, text);
     Variable* v = resolveVariable(in, name, nullptr, true);
     if (!v) return raiseError(in, kErrUnknownName);
     return operandFromVariable(in, *v, operand);
@@ -183,11 +223,11 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
         record.restText = nullptr;
     } else {
         char lookup[kNameCapacity];
-        std::snprintf(lookup, sizeof lookup, "%s", name);
+        copyText(lookup, sizeof lookup, name);
         Variable* v = resolveVariable(in, lookup, nullptr, false);
         if (!v || v->typeCode != kTypeLabel) return raiseError(in, kErrBadArgument), 0;
         record.slot = v->isExternal ? 120 : 44;
-        std::snprintf(record.args[0], kArgumentCapacity, "%s", name);
+        copyText(record.args[0], kArgumentCapacity, name);
         record.argKind[0] = kArgName;
         argc = 1;
     }
@@ -218,7 +258,7 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
                     record.argKind[argc] = kArgLongText;
                 }
             } else {
-                std::snprintf(out, kArgumentCapacity, "%s", text);
+                copyText(out, kArgumentCapacity, text);
                 record.argKind[argc] = text[0] == '-' ? kArgExpression : kArgName;
             }
         }
@@ -709,7 +749,7 @@ bool storeResult(Interpreter& in, const Operand& r, Partials& partials, char* w)
 double finishReference(Interpreter& in, const Operand& r) {
     const char* text = r.text.text() ? r.text.text() : "";
     char name[kNameCapacity];
-    std::snprintf(name, sizeof name, "%s", text);
+    copyText(name, sizeof name, text);
     Variable* v = resolveVariable(in, name, nullptr, true);
     if (!v) {
         raiseError(in, kErrUnknownName);
@@ -723,7 +763,7 @@ double finishReference(Interpreter& in, const Operand& r) {
             return 0.0;
         }
         char line[kNameCapacity];
-        std::snprintf(line, sizeof line, "%s", text);
+        copyText(line, sizeof line, text);
         if (parseLine(in, *record, line)) return 0.0;
         if (!dispatch(in, *record)) {
             raiseError(in, kErrStopRun);

@@ -183,7 +183,7 @@ class Locals {
         head_->isLocal = true;
         for (const Variable* p = parameters->next; p; p = p->next) {
             char name[kNameCapacity];
-            std::snprintf(name, sizeof name, "%s", p->name);
+            copyText(name, sizeof name, p->name);
             const std::uint8_t error = in_.errorCode;
             Variable* copy = createVariable(in_, name, p->typeCode, p->count, head_);
             in_.errorCode = error;
@@ -254,10 +254,10 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
             in.errorCode = kErrWrongType;
             return false;
         }
-        std::snprintf(library, sizeof library, "%s", name.text ? name.text : "");
+        copyText(library, sizeof library, name.text ? name.text : "");
     }
     char header[kArgumentCapacity];
-    std::snprintf(header, sizeof header, "%s", record.args[external ? 1 : 0]);
+    copyText(header, sizeof header, record.args[external ? 1 : 0]);
     char* open = std::strchr(header, '(');
     char* close = std::strrchr(header, ')');
     if (!open || !close || close < open) return raiseError(in, kErrBadArgument);
@@ -273,13 +273,13 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     trimRightWhite(name);
 
     char lookup[kArgumentCapacity];
-    std::snprintf(lookup, sizeof lookup, "%s", name);
+    copyText(lookup, sizeof lookup, name);
     Variable* label = resolveVariable(in, lookup, nullptr, false);
     if (!label) {
         if (!external) return raiseError(in, kErrUnknownName);
         in.errorCode = 0;
         Variable* globals = in.scopeStack.empty() ? nullptr : static_cast<Variable*>(in.scopeStack.front());
-        std::snprintf(lookup, sizeof lookup, "%s", name);
+        copyText(lookup, sizeof lookup, name);
         label = createVariable(in, lookup, kTypeLabel, 0, globals);
         if (!label) return false;
         if (alias[0] != '\0') {
@@ -302,7 +302,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
         in.errorCode = 0;
         if (record.argc >= 3) {
             char typeName[kArgumentCapacity];
-            std::snprintf(typeName, sizeof typeName, "%s", skipBlanks(record.args[2]));
+            copyText(typeName, sizeof typeName, skipBlanks(record.args[2]));
             trimRightWhite(typeName);
             const int code = findTypeCode(typeName);
             if (code < 0) return raiseError(in, kErrUnknownType);

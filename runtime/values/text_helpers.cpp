@@ -48,4 +48,14 @@ char* boundedCopy(char* destination, const char* source, int n) {
     return destination;
 }
 
+void copyText(char* destination, std::size_t capacity, const char* source) {
+    std::size_t n = 0;
+    if (source) {
+        while (n + 1 < capacity && source[n] != '\0')
+            ++n;
+        std::memcpy(destination, source, n);
+    }
+    destination[n] = '\0';
+}
+
 }  // namespace basalt

@@ -6,6 +6,8 @@
 // brackets or parentheses, so that `a[b.c]` has no member point and `f(a, b)` no top-level comma.
 #pragma once
 
+#include <cstddef>
+
 namespace basalt {
 
 // First occurrence of `c` in `text` that stands outside double quotes and, when tracked, at bracket and
@@ -18,5 +20,13 @@ char* findOutsideQuotes(char* text, char c, bool trackBrackets, bool trackParent
 // n + 1 bytes). n = 0 replaces exactly one character and writes no NUL: with a string width of 1 this changes
 // one character inside a string. Negative n copies nothing. Returns the destination, or null for null inputs.
 char* boundedCopy(char* destination, const char* source, int n);
+
+// Copies `source` into a buffer of `capacity` bytes, cut to fit, always terminated (capacity must be at
+// least 1). The quick form of snprintf("%s") for names and argument texts.
+void copyText(char* destination, std::size_t capacity, const char* source);
+template <std::size_t N>
+void copyText(char (&destination)[N], const char* source) {
+    copyText(destination, N, source);
+}
 
 }  // namespace basalt

@@ -568,11 +568,11 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
 bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[256]) {
     const char* text = skipBlanks(argument);
     if (*text != '$') {
-        std::snprintf(name, sizeof name, "%s", text);
+        copyText(name, sizeof name, text);
         return true;
     }
     char reference[256];
-    std::snprintf(reference, sizeof reference, "%s", text + 1);
+    copyText(reference, sizeof reference, text + 1);
     const Variable* holder = resolveVariable(in, reference, nullptr, true);
     if (!holder) {
         if (in.errorCode == 0) in.errorCode = kErrUnknownName;

@@ -340,7 +340,7 @@ bool implicitType(const StatementRecord& record, const char* name, std::uint8_t&
 bool stmtAssign(Interpreter& in, StatementRecord& record) {
     if (record.argc < 2) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
-    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    copyText(name, sizeof name, record.args[0]);
     Variable* target = resolveVariable(in, name, nullptr, false);
     if (!target) {
         const char* written = record.args[0];
@@ -352,7 +352,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
             return raiseError(in, kErrUnknownName);
         }
         in.errorCode = 0;
-        std::snprintf(name, sizeof name, "%s", written);
+        copyText(name, sizeof name, written);
         target = createVariable(in, name, type, 1);
         if (!target) return false;
         in.errorCode = 0;
@@ -390,7 +390,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
                 break;
             case kArgName: {
                 char sourceName[kArgumentCapacity];
-                std::snprintf(sourceName, sizeof sourceName, "%s", value);
+                copyText(sourceName, sizeof sourceName, value);
                 Variable* source = resolveVariable(in, sourceName, nullptr, true);
                 if (!source) return raiseError(in, kErrUnknownName);
                 target->data = first;

@@ -154,12 +154,12 @@ bool stmtReturn(Interpreter& in, StatementRecord& record) {
 bool stmtFor(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     char name[kArgumentCapacity];
-    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    copyText(name, sizeof name, record.args[0]);
     Variable* counter = resolveVariable(in, name, nullptr, false);
     if (!counter) {
         if (in.errorCode == kErrIndexRange) return false;
         in.errorCode = 0;
-        std::snprintf(name, sizeof name, "%s", record.args[0]);
+        copyText(name, sizeof name, record.args[0]);
         char* start = name;
         while (*start == ' ' || *start == '\t')
             ++start;
@@ -192,7 +192,7 @@ bool stmtFor(Interpreter& in, StatementRecord& record) {
 bool stmtNext(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
-    std::snprintf(name, sizeof name, "%s", record.args[0]);
+    copyText(name, sizeof name, record.args[0]);
     Variable* counter = resolveVariable(in, name, nullptr, false);
     if (!counter) return raiseError(in, kErrUnknownName);
     if (counter->extra == 0 || (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)) {

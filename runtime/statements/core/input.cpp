@@ -13,6 +13,7 @@
 #include "statements/core/print.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
+#include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
 #include "values/variable_store.h"
@@ -61,7 +62,7 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
     std::fflush(stdout);
 
     char name[kArgumentCapacity];
-    std::snprintf(name, sizeof name, "%s", record.args[target]);
+    copyText(name, sizeof name, record.args[target]);
     Variable* v = resolveVariable(in, name, nullptr, true);
     if (!v) return raiseError(in, kErrUnknownName);
 

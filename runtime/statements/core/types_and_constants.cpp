@@ -12,6 +12,7 @@
 #include "statements/core/assignment.h"
 #include "statements/core/block_scan.h"
 #include "values/arguments.h"
+#include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/variable_store.h"
 
@@ -55,7 +56,7 @@ bool stmtType(Interpreter& in, StatementRecord& record) {
     const char* name = record.args[0];
     while (*name == ' ' || *name == '\t')
         ++name;
-    std::snprintf(type->name, sizeof type->name, "%s", name);
+    copyText(type->name, sizeof type->name, name);
     type->firstMemberLine = static_cast<std::int32_t>(in.currentLine) + 1;
     type->lastMemberLine = static_cast<std::int32_t>(end) - 1;
     type->packing = 8;
@@ -88,11 +89,11 @@ bool stmtConst(Interpreter& in, StatementRecord& record) {
         const char* text = record.args[a];
         while (*text == ' ' || *text == '\t')
             ++text;
-        std::snprintf(line, sizeof line, "%s", text);
+        copyText(line, sizeof line, text);
         if (parseLine(in, *assignment, line)) return false;
         if (!stmtAssign(in, *assignment)) return raiseError(in, kErrBadArgument);
         char target[kArgumentCapacity];
-        std::snprintf(target, sizeof target, "%s", assignment->args[0]);
+        copyText(target, sizeof target, assignment->args[0]);
         Variable* v = resolveVariable(in, target, nullptr, false);
         if (!v) return raiseError(in, kErrUnknownName);
         v->readOnly = true;
