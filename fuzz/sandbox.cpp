@@ -13,7 +13,8 @@ namespace basalt::fuzz {
 namespace {
 
 // Families whose statements compute, declare, branch or print, and nothing else. Left out: files,
-// file_system and input (files, directories, standard input, key polling) and every family not named here.
+// file_system, input and external_calls (files, directories, standard input, key polling, library
+// functions) and every family not named here.
 constexpr std::string_view kHarmlessFamilies[] = {
     "print", "flow",    "conditionals", "assignment",        "declarations", "subs",
     "types", "release", "formatting",   "clock_and_queries", "numeric",      "text",

@@ -11,6 +11,7 @@
 #include "statements/core/release.h"
 #include "statements/core/types_and_constants.h"
 #include "statements/system/clock_and_queries.h"
+#include "statements/system/external_calls.h"
 #include "statements/system/file_system.h"
 #include "statements/system/formatting.h"
 #include "statements/system/numeric.h"
@@ -103,6 +104,7 @@ constexpr CommandRow kRows[] = {
     CMD( 117, stmtFilePosition,    files),
     CMD( 118, stmtGetRecord,       files),
     CMD( 119, stmtPutRecord,       files),
+    CMD( 120, stmtCallExternal,    external_calls),  // a declared library function called by name
     CMD( 121, stmtUpper,           text),
     CMD( 122, stmtLower,           text),
     CMD( 123, stmtConst,           types),

@@ -222,6 +222,8 @@ void Interpreter::reset(const char* message) {
     // reaches the disk, and every listing.
     openStreams.closeAll();
     openSearches.clear();
+    // Libraries the run's declarations and calls loaded, so that none stays mapped into a later run.
+    platform::releaseAllLibraries();
     stdoutStream_ = stdout;
     stdinStream_ = stdin;
 }

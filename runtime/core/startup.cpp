@@ -42,6 +42,7 @@ void runProgram(void* raw) {
 }  // namespace
 
 int startUp() {
+    platform::prepareStandardStreams();
     const std::string path = platform::executablePath();
     std::array<std::uint8_t, image::kKeyLength> key{};
     image::buildImageKey(key);

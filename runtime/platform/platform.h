@@ -16,6 +16,10 @@
 
 namespace basalt::platform {
 
+// Readies the process's standard streams before the run: the bytes a script prints reach standard output
+// unchanged (no LF becomes CR LF), so output is the same on every build. Called once, first thing.
+void prepareStandardStreams();
+
 // The directory separator that ends the executable's directory ("/" or "\").
 char pathSeparator();
 
@@ -40,9 +44,6 @@ std::uint64_t calendarSeconds();
 // so the run gets a stack large enough for the deepest nesting the control stack allows. Falls back to the
 // calling thread when no such thread can be made.
 void runWithStack(std::size_t stackBytes, void (*body)(void*), void* context);
-
-// True when the shared library of that name can be loaded (it is loaded and released again).
-bool libraryExists(const char* name);
 
 // A key pressed on the console, without waiting: the character (0 for keys without one), or the key's
 // virtual-key code when `virtualKey` is set. 0 when no key is pending or standard input is not a terminal,
@@ -109,10 +110,70 @@ bool removeDirectory(const char* path);
 // characters, or nothing matches.
 bool listDirectory(const char* pattern, std::vector<std::string>& names);
 
-// --- libraries -------------------------------------------------------------------------------------------
+// --- libraries and foreign calls ------------------------------------------------------------------------
+//
+// A library named by a script is found as the name is written or, for a bare name, also as NAME.so and
+// libNAME.so on Linux (NAME.dll on Windows). Loads made through loadLibrary are kept in a table of the
+// platform, one per name, and stay loaded until releaseLibrary names them or releaseAllLibraries ends the
+// run.
 
-// Releases one load of a shared library that is already loaded under that name (as a declaration names it);
-// it is unloaded when no load remains. A library that is not loaded is left alone. True when one was released.
+// An opaque handle of a loaded library.
+using LibraryHandle = void*;
+
+// True when the shared library of that name can be loaded (it is loaded and released again).
+bool libraryExists(const char* name);
+
+// The library loaded under that name, loading it on first use; it then stays loaded (one kept load per name).
+// Null when it cannot be loaded.
+LibraryHandle loadLibrary(const char* name);
+
+// The address of the function a library exports under `entryName`; null when there is none.
+void* findEntryPoint(LibraryHandle library, const char* entryName);
+
+// Releases one load of a shared library that is loaded under that name (as a declaration names it): the load
+// kept by loadLibrary when there is one, otherwise a load made elsewhere in the process. It is unloaded when
+// no load remains. A library that is not loaded is left alone. True when one was released.
 bool releaseLibrary(const char* name);
+
+// Releases every load kept by loadLibrary (the end of a run).
+void releaseAllLibraries();
+
+// The C types a foreign function takes and returns. Integers narrower than a word are widened by the call as
+// the system's calling convention requires.
+enum class ForeignType : std::uint8_t {
+    kVoid,     // return type only: no value
+    kInt8,     // char
+    kUInt16,   // unsigned short
+    kInt32,    // int
+    kUInt32,   // unsigned int
+    kInt64,    // 64-bit integer (two words on a 32-bit system)
+    kUInt64,   // unsigned 64-bit integer
+    kFloat,    // float
+    kDouble,   // double (two words on a 32-bit system)
+    kPointer,  // any address
+};
+
+// One argument or result of a foreign call: `type` says which field holds the value. Integers of every width
+// travel in `integer` (the low bits count), `kFloat` in `single`, `kDouble` in `real`, `kPointer` in
+// `pointer`.
+struct ForeignValue {
+    ForeignType type = ForeignType::kVoid;
+    std::int64_t integer = 0;
+    float single = 0.0f;
+    double real = 0.0;
+    void* pointer = nullptr;
+};
+
+// Who removes the arguments from the stack after a call on a 32-bit system: the callee (the system's standard
+// convention) or the caller (the C convention). 64-bit systems have one convention and ignore this.
+enum class CallConvention : std::uint8_t { kCalleeCleans, kCallerCleans };
+
+inline constexpr std::size_t kMaxForeignArguments = 30;
+
+// Calls the function at `entry` with `count` arguments (first argument first) under `convention`, and
+// returns its value in `result` (typed `returnType`; `kVoid` leaves it zero). False, without calling, when
+// the call cannot be built (more than kMaxForeignArguments arguments, an argument typed kVoid).
+bool callForeign(void* entry, CallConvention convention, const ForeignValue* arguments, std::size_t count,
+                 ForeignType returnType, ForeignValue& result);
 
 }  // namespace basalt::platform

@@ -98,6 +98,20 @@ void setInt64Result(Interpreter& in, StatementRecord& record, std::int64_t value
     record.resultType = kTypeInt64;
 }
 
+void setUIntResult(Interpreter& in, StatementRecord& record, std::uint32_t value) {
+    storeValue(resultWord(in.systemInt), value);
+    record.resultType = kTypeUInt;
+}
+
+void setUInt64Result(Interpreter& in, StatementRecord& record, std::uint64_t value) {
+    storeValue(resultWord(in.systemInt64), value);
+    record.resultType = kTypeUInt64;
+}
+
+void keepTextResult(StatementRecord& record) {
+    record.resultType = kTypeString;
+}
+
 std::string_view argumentText(const ArgValue& value) {
     if (!value.text) return {};
     if (value.variable && value.variable->typeCode == kTypeString) return variableText(*value.variable);

@@ -51,6 +51,11 @@ void setIntResult(Interpreter& in, StatementRecord& record, std::int32_t value);
 void setFloatResult(Interpreter& in, StatementRecord& record, float value);         // SYSTEM_FLOAT0
 void setDoubleResult(Interpreter& in, StatementRecord& record, double value);       // SYSTEM_DOUBLE0
 void setInt64Result(Interpreter& in, StatementRecord& record, std::int64_t value);  // SYSTEM_INT64
+void setUIntResult(Interpreter& in, StatementRecord& record, std::uint32_t value);  // SYSTEM_INT0 as UINT
+void setUInt64Result(Interpreter& in, StatementRecord& record,
+                     std::uint64_t value);  // SYSTEM_INT64 as UINT64
+// Names SYSTEM_STRING0 the result without changing it: a text result that did not arrive leaves the last one.
+void keepTextResult(StatementRecord& record);
 // SYSTEM_POINTER0 = the pointer word (the address of `target`'s data) and its target variable.
 void setPointerResult(Interpreter& in, StatementRecord& record, const std::uint8_t* word, Variable* target);
 

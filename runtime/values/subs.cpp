@@ -298,7 +298,8 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
         }
         std::snprintf(label->libraryName, sizeof label->libraryName, "%.79s", file);
         label->extra = kNoResult;
-        if (!platform::libraryExists(label->libraryName)) return raiseError(in, kErrLibraryLoad);
+        // The declaration keeps the library loaded, so its static data lives from call to call.
+        if (!platform::loadLibrary(label->libraryName)) return raiseError(in, kErrLibraryLoad);
         in.errorCode = 0;
         if (record.argc >= 3) {
             char typeName[kArgumentCapacity];

@@ -110,6 +110,19 @@ TEST_F(BasaltCommand, UnusableFilesAndArgumentsAreRefused) {
     EXPECT_EQ(basalt("build").exitCode, 1);
     EXPECT_EQ(basalt("tokens --frobnicate x.bas").exitCode, 1);
     EXPECT_EQ(basalt("frobnicate").exitCode, 1);
+
+    writeFile(dir_ / "ok.bas", "END\n");
+    o = basalt("build ok.bas --target mars");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err, "basalt: error: build: unknown target 'mars' (native or win32)\n");
+    // A run-time that starts like a Windows executable gets real resources, or a reason why not.
+    writeFile(dir_ / "fake.exe", std::string("MZ") + std::string(100, '\0'));
+    o = basalt("build ok.bas --runtime fake.exe");
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(
+        o.err,
+        "basalt: error: cannot bind into the Windows run-time: not a Windows executable (no PE header)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "ok"));
 }
 
 TEST_F(BasaltCommand, TokensShowsTheTranslation) {

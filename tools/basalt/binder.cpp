@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/image_format.h"
+#include "tools/basalt/pe_resources.h"
 
 namespace basalt_tool {
 
@@ -26,10 +27,25 @@ bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::
     return true;
 }
 
-fs::path defaultRuntimePath() {
+bool parseTarget(const std::string& text, Target& target) {
+    if (text == "native") {
+        target = Target::native;
+    } else if (text == "win32") {
+        target = Target::win32;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+fs::path defaultRuntimePath(Target target) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::path(".") : self.parent_path()) / "basalt-runtime";
+    const fs::path toolDirectory = ec ? fs::path(".") : self.parent_path();
+    if (target == Target::native) return toolDirectory / "basalt-runtime";
+    const fs::path beside = toolDirectory / "basalt-runtime.exe";
+    if (fs::exists(beside, ec)) return beside;
+    return toolDirectory.parent_path().parent_path() / "build-win32" / "bin" / "basalt-runtime.exe";
 }
 
 bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& error) {
@@ -38,7 +54,8 @@ bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& er
         return false;
     }
     bool numeric = true;
-    for (char c : text) numeric = numeric && c >= '0' && c <= '9';
+    for (char c : text)
+        numeric = numeric && c >= '0' && c <= '9';
     if (numeric) {
         const unsigned long value = text.size() <= 5 ? std::stoul(text) : 65536;
         if (value > 65535) {
@@ -56,14 +73,36 @@ bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& er
     return true;
 }
 
+namespace {
+
+// The executable's bytes with `resources` bound in: real resources for a Windows run-time, the appended
+// container for a Linux one. A container or resource section from an earlier binding is replaced.
+bool bindResources(std::vector<std::uint8_t>& host, const std::vector<basalt::image::Resource>& resources,
+                   std::string& error) {
+    if (pe::looksLikePe(host)) {
+        if (pe::writeResources(host, resources, error)) return true;
+        error = "cannot bind into the Windows run-time: " + error;
+        return false;
+    }
+    const basalt::image::MemorySource hostSource(host);
+    host.resize(basalt::image::containerStart(hostSource));
+    const auto container = basalt::image::encodeContainer(resources, host.size());
+    if (!container) {
+        error = "too many resources or a resource name that is too long";
+        return false;
+    }
+    host.insert(host.end(), container->begin(), container->end());
+    return true;
+}
+
+}  // namespace
+
 bool bindExecutable(const BindRequest& request, std::string& error) {
     std::vector<std::uint8_t> host;
     if (!readWholeFile(request.runtime, host, error)) {
         error = "the run-time is missing: " + error;
         return false;
     }
-    const basalt::image::MemorySource hostSource(host);
-    host.resize(basalt::image::containerStart(hostSource));
 
     std::array<std::uint8_t, basalt::image::kKeyLength> key{};
     basalt::image::buildImageKey(key);
@@ -78,11 +117,7 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
         }
         resources.push_back(extra);
     }
-    const auto container = basalt::image::encodeContainer(resources, host.size());
-    if (!container) {
-        error = "too many resources or a resource name that is too long";
-        return false;
-    }
+    if (!bindResources(host, resources, error)) return false;
 
     const fs::path temporary = request.output.string() + ".partial";
     {
@@ -92,7 +127,6 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
             return false;
         }
         out.write(reinterpret_cast<const char*>(host.data()), static_cast<std::streamsize>(host.size()));
-        out.write(reinterpret_cast<const char*>(container->data()), static_cast<std::streamsize>(container->size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -103,8 +137,8 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
     }
     std::error_code ec;
     fs::permissions(temporary,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                        fs::perms::others_exec,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
                     ec);
     if (!ec) fs::rename(temporary, request.output, ec);
     if (ec) {

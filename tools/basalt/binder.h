@@ -1,8 +1,10 @@
 // The binder: makes an executable from a copy of the run-time and a program image.
 //
-// The plain image bytes are scrambled with the shared key and appended, with any extra resources, as a
-// resource container (common/resource_container.h) to a copy of basalt-runtime. A container the run-time
-// copy may already carry is dropped first, so binding is repeatable.
+// The plain image bytes are scrambled with the shared key and bound, with any extra resources, into a copy
+// of basalt-runtime. A Linux run-time gets them appended as a resource container
+// (common/resource_container.h); a Windows run-time (a PE file, "MZ" at its start) gets them as real
+// resources in a resource section (pe_resources.h). Resources of an earlier binding are replaced, so
+// binding is repeatable.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,8 @@
 namespace basalt_tool {
 
 struct BindRequest {
-    std::filesystem::path runtime;          // the basalt-runtime executable to copy
-    std::vector<std::uint8_t> plainImage;   // tokenized program text, final NUL included
+    std::filesystem::path runtime;         // the basalt-runtime executable to copy
+    std::vector<std::uint8_t> plainImage;  // tokenized program text, final NUL included
     std::vector<basalt::image::Resource> extraResources;
     std::filesystem::path output;
 };
@@ -25,8 +27,16 @@ struct BindRequest {
 // output file is left behind.
 bool bindExecutable(const BindRequest& request, std::string& error);
 
-// The run-time that sits next to the running tool (build/bin/basalt-runtime).
-std::filesystem::path defaultRuntimePath();
+// The two builds of the run-time a program can be bound into.
+enum class Target { native, win32 };
+
+// Reads a target as the command line names it ("native" or "win32").
+bool parseTarget(const std::string& text, Target& target);
+
+// The run-time of a target as the builds lay it out. native: basalt-runtime beside the running tool
+// (build/bin/). win32: basalt-runtime.exe beside the tool when there is one, else in the win32 build
+// directory beside the tool's build directory (build-win32/bin/).
+std::filesystem::path defaultRuntimePath(Target target = Target::native);
 
 // Reads a whole file; false with a message in `error`.
 bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error);

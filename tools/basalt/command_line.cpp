@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "  --help                    show this text\n"
     "  --version                 show the version\n"
     "\n"
-    "build, run and bind take --runtime PATH to use another copy of basalt-runtime.\n";
+    "build, run and bind take --target win32 to bind into the 32-bit Windows run-time instead of the\n"
+    "native one (run starts it with wine), and --runtime PATH to use another copy of basalt-runtime.\n";
 
 int fail(const std::string& message) {
     std::cerr << "basalt: error: " << message << "\n";
@@ -40,6 +41,7 @@ struct SourceOptions {
     fs::path source;
     fs::path output;
     fs::path runtime;
+    Target target = Target::native;
     bool bytes = false;
 };
 
@@ -54,6 +56,11 @@ bool readSourceOptions(const std::vector<std::string>& args, unsigned allowed, S
             options.output = args[++i];
         } else if ((allowed & kRuntimeOption) && a == "--runtime" && i + 1 < args.size()) {
             options.runtime = args[++i];
+        } else if ((allowed & kRuntimeOption) && a == "--target" && i + 1 < args.size()) {
+            if (!parseTarget(args[++i], options.target)) {
+                error = verb + ": unknown target '" + args[i] + "' (native or win32)";
+                return false;
+            }
         } else if ((allowed & kBytesOption) && a == "--bytes") {
             options.bytes = true;
         } else if (options.source.empty() && !a.empty() && a[0] != '-') {
@@ -67,7 +74,7 @@ bool readSourceOptions(const std::vector<std::string>& args, unsigned allowed, S
         error = verb + ": a source file is required (see basalt --help)";
         return false;
     }
-    if (options.runtime.empty()) options.runtime = defaultRuntimePath();
+    if (options.runtime.empty()) options.runtime = defaultRuntimePath(options.target);
     return true;
 }
 
@@ -129,6 +136,7 @@ int runTokens(const std::vector<std::string>& args) {
 int runBind(const std::vector<std::string>& args) {
     BindRequest request;
     std::string rawPath;
+    Target target = Target::native;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--raw" && i + 1 < args.size()) {
@@ -137,6 +145,9 @@ int runBind(const std::vector<std::string>& args) {
             request.output = args[++i];
         } else if (a == "--runtime" && i + 1 < args.size()) {
             request.runtime = args[++i];
+        } else if (a == "--target" && i + 1 < args.size()) {
+            if (!parseTarget(args[++i], target))
+                return fail("bind: unknown target '" + args[i] + "' (native or win32)");
         } else if (a == "--resource" && i + 3 < args.size()) {
             basalt::image::Resource resource;
             std::string error;
@@ -153,7 +164,7 @@ int runBind(const std::vector<std::string>& args) {
     }
     if (rawPath.empty()) return fail("bind: --raw FILE is required");
     if (request.output.empty()) return fail("bind: -o OUT is required");
-    if (request.runtime.empty()) request.runtime = defaultRuntimePath();
+    if (request.runtime.empty()) request.runtime = defaultRuntimePath(target);
     std::string error;
     if (!readWholeFile(rawPath, request.plainImage, error)) return fail(error);
     if (!bindExecutable(request, error)) return fail(error);

@@ -114,15 +114,24 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
     }
 }
 
-// Runs the program with this process's standard input and output; relays its standard error and keeps
-// the tail of it in `errorTail`. Returns the exit status (128 + signal when a signal ended it), or -1
-// when the program could not be started.
-int runChild(const fs::path& program, std::string& errorTail) {
+// True when the file starts like a Windows executable: a program bound into the win32 run-time.
+bool isWindowsExecutable(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char start[2] = {};
+    return in.read(start, 2) && start[0] == 'M' && start[1] == 'Z';
+}
+
+// Runs the program with this process's standard input and output (a Windows program under wine); relays
+// its standard error and keeps the tail of it in `errorTail`. Returns the exit status (128 + signal when a
+// signal ended it), or -1 when the program could not be started.
+int runChild(const fs::path& program, bool underWine, std::string& errorTail) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    // Wine's own diagnostics would bury the program's error report; a user who wants them sets WINEDEBUG.
+    if (underWine) ::setenv("WINEDEBUG", "-all", 0);
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(pipeFds[0]);
@@ -132,7 +141,11 @@ int runChild(const fs::path& program, std::string& errorTail) {
     if (child == 0) {
         ::dup2(pipeFds[1], STDERR_FILENO);  // the copy does not inherit close-on-exec
         const std::string path = program.string();
-        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        if (underWine) {
+            ::execlp("wine", "wine", path.c_str(), static_cast<char*>(nullptr));
+        } else {
+            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        }
         const std::string message =
             "basalt: error: cannot start '" + path + "': " + std::strerror(errno) + "\n";
         writeAll(STDERR_FILENO, message.data(), message.size());
@@ -175,13 +188,15 @@ int runSourceFile(const RunRequest& request, std::ostream& errors) {
 
     std::error_code ec;
     const fs::path absolute = fs::absolute(request.source, ec);
+    const bool windows = isWindowsExecutable(request.runtime);
     const fs::path program = cacheDirectory() / (request.source.stem().string() + "-" +
-                                                 hex(hashBytes((ec ? request.source : absolute).string())));
+                                                 hex(hashBytes((ec ? request.source : absolute).string())) +
+                                                 (windows ? ".exe" : ""));
     if (!ensureBuilt(source, bytes, request, program, errors)) return 1;
     errors.flush();
 
     std::string errorTail;
-    const int status = runChild(program, errorTail);
+    const int status = runChild(program, windows, errorTail);
     if (status < 0) {
         errors << "basalt: error: cannot run '" << program.string() << "'\n";
         return 1;

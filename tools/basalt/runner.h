@@ -9,7 +9,8 @@
 // The program runs as a child process with this process's standard input and output. Its standard error
 // passes through a pipe: every byte is relayed at once, and the tail is kept, so that when the run ends
 // with the run-time's error report the runner can add `FILE:LINE: error N: meaning` and the source line.
-// The exit status is the program's.
+// The exit status is the program's. A program bound into the win32 run-time (a Windows executable, cached
+// with the .exe ending) is started with `wine`.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 // Linux implementation of the platform interface.
 #include "platform/platform.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -51,6 +50,9 @@ class FileSource : public image::ByteSource {
 };
 
 }  // namespace
+
+// Linux streams pass bytes unchanged already.
+void prepareStandardStreams() {}
 
 char pathSeparator() {
     return '/';
@@ -102,7 +104,7 @@ std::uint64_t calendarSeconds() {
 
 }  // namespace basalt::platform
 
-// --- threads, libraries, keyboard ------------------------------------------------------------------------
+// --- threads, keyboard ------------------------------------------------------------------------------------
 
 namespace basalt::platform {
 namespace {
@@ -168,44 +170,6 @@ void runWithStack(std::size_t stackBytes, void (*body)(void*), void* context) {
     } else {
         body(context);
     }
-}
-
-namespace {
-
-// Opens a library by the name a declaration gives it: as written, or, for a bare name, also with the ".so"
-// suffix and the "lib" prefix. Null when no candidate opens with these flags.
-void* openLibraryByName(const char* name, int flags) {
-    if (!name || !*name) return nullptr;
-    std::string candidates[3] = {name, {}, {}};
-    const std::string plain(name);
-    if (plain.find('/') == std::string::npos && plain.find(".so") == std::string::npos) {
-        candidates[1] = plain + ".so";
-        candidates[2] = "lib" + plain + ".so";
-    }
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty()) continue;
-        if (void* handle = ::dlopen(candidate.c_str(), flags)) return handle;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-bool libraryExists(const char* name) {
-    void* handle = openLibraryByName(name, RTLD_LAZY | RTLD_LOCAL);
-    if (!handle) return false;
-    ::dlclose(handle);
-    return true;
-}
-
-bool releaseLibrary(const char* name) {
-    // RTLD_NOLOAD finds a library only when it is loaded already, and takes a load of its own: give that
-    // back, then release the one load the script asked for.
-    void* handle = openLibraryByName(name, RTLD_LAZY | RTLD_NOLOAD);
-    if (!handle) return false;
-    ::dlclose(handle);
-    ::dlclose(handle);
-    return true;
 }
 
 int pollKey(bool virtualKey) {
