@@ -25,7 +25,9 @@ void setName(Variable& v, const char* name) {
 
 }  // namespace
 
-Interpreter::Interpreter() : commands(commandTable()) {
+Interpreter::Interpreter() : Interpreter(commandTable()) {}
+
+Interpreter::Interpreter(const CommandTable& table) : commands(table) {
     std::memcpy(constants, kConstantTable, sizeof constants);
     stdoutStream_ = stdout;
     stdinStream_ = stdin;
@@ -121,6 +123,7 @@ bool Interpreter::run() {
 
     currentLine = 0;
     lineCount = 0;
+    linesRun = 0;
     if (!buildLineTable(*this)) return errorCode == 0;
 
     initialised = false;
@@ -130,6 +133,7 @@ bool Interpreter::run() {
 
     bool stop = false;
     while (!stop) {
+        if (!takeLine()) break;
         char* line = lines[currentLine];
         if (line && *line) {
             if (!parseLine(*this, *runRecord, line)) {

@@ -21,6 +21,7 @@
 
 #include "core/command_table.h"
 #include "core/constant_table.h"
+#include "core/error_codes.h"
 #include "core/lists.h"
 #include "core/open_handles.h"
 #include "core/random.h"
@@ -47,6 +48,9 @@ enum ControlMarker : std::int32_t {
 class Interpreter {
   public:
     Interpreter();
+    // An Interpreter that dispatches through `table` instead of the run-time's own (a test or fuzzing
+    // harness replaces the statements that reach the system). The table must outlive the Interpreter.
+    explicit Interpreter(const CommandTable& table);
     virtual ~Interpreter();
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
@@ -79,6 +83,18 @@ class Interpreter {
     // False when memory ran out (the record is then not usable as a target).
     bool noteCreated(const Variable* v);
     void noteReleased(const Variable* v);
+
+    // Counts one line about to run against lineBudget. False, with errorCode kErrStopRun (the run ends as
+    // if END were reached), once the budget is spent; it stays spent until the next run.
+    bool takeLine() {
+        if (lineBudget == 0) return true;
+        if (linesRun < lineBudget) {
+            ++linesRun;
+            return true;
+        }
+        errorCode = kErrStopRun;
+        return false;
+    }
 
     // The status of the last file statement, which is also constant 70.
     std::uint32_t& fileStatus() { return constants[kFileStatusIndex]; }
@@ -117,6 +133,10 @@ class Interpreter {
     std::uint32_t lineCount = 0;
     std::uint32_t currentLine = 0;
     std::unique_ptr<char*[]> lines;
+    // Lines one run may execute, sub bodies included; 0 means no limit. A bound for harnesses that run
+    // programs which may loop forever; scripts cannot change it.
+    std::uint64_t lineBudget = 0;
+    std::uint64_t linesRun = 0;
 
     std::uint8_t errorCode = 0;
     char errorText[kErrorTextCapacity] = {};

@@ -63,7 +63,14 @@ UserType* findUserType(Interpreter& in, const char* name) {
     return nullptr;
 }
 
-bool buildInstances(Interpreter& in, Variable& record, const UserType& type) {
+bool buildInstances(Interpreter& in, Variable& record, UserType& type) {
+    // A record cannot hold a record of its own type: it would have no end (and no size).
+    if (type.building) return raiseError(in, kErrUnknownType);
+    struct Building {
+        UserType& type;
+        explicit Building(UserType& t) : type(t) { type.building = true; }
+        ~Building() { type.building = false; }
+    } building(type);
     std::uint8_t* storage = record.dimensioned && record.base ? record.base : record.data;
     const std::uint32_t elements = elementCount(record);
     StatementRecordPtr line(newStatementRecord(in));
@@ -141,7 +148,7 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
         in.errorCode = firstError;
         return true;
     }
-    const UserType* type = findUserType(in, typeName);
+    UserType* type = findUserType(in, typeName);
     if (!type) return raiseError(in, kErrUnknownType);
     for (int a = 0; a < record.argc; ++a) {
         Variable* v = createVariable(in, skipBlanks(record.args[a]), kTypeUser, 1);
@@ -180,7 +187,7 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     const int code = findTypeCode(typeName);
     if (code >= 0) {
         created = createVariable(in, declaration, static_cast<std::uint8_t>(code), 1, &head);
-    } else if (const UserType* type = findUserType(in, typeName)) {
+    } else if (UserType* type = findUserType(in, typeName)) {
         created = createVariable(in, declaration, kTypeUser, 1, &head);
         if (created) {
             created->extra = type->packing;

@@ -18,8 +18,9 @@ struct Variable;
 int findTypeCode(const char* name);
 // The first user type of that name (ASCII case ignored), or null.
 UserType* findUserType(Interpreter& in, const char* name);
-// Builds the member chain of every element of a USER_0 variable. False with errorCode set.
-bool buildInstances(Interpreter& in, Variable& record, const UserType& type);
+// Builds the member chain of every element of a USER_0 variable. False with errorCode set; a type that holds
+// itself, directly or through another type, is refused as an unknown type (error 55).
+bool buildInstances(Interpreter& in, Variable& record, UserType& type);
 
 bool stmtDeclare(Interpreter& in, StatementRecord& record);
 bool stmtNew(Interpreter& in, StatementRecord& record);

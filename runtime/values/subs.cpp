@@ -224,7 +224,7 @@ bool runSubLines(Interpreter& in, const Variable& label, StatementRecord& caller
     if (!record) return raiseError(in, kErrOutOfMemory);
     in.currentLine = static_cast<std::uint32_t>(label.width) + 1;
     bool returned = false;
-    while (in.currentLine < in.lineCount) {
+    while (in.currentLine < in.lineCount && in.takeLine()) {
         char* line = in.lines[in.currentLine];
         bool handled = true;
         if (line && *line) {

@@ -13,6 +13,9 @@ struct UserType {
     std::int32_t firstMemberLine = 0;
     std::int32_t lastMemberLine = 0;
     std::int32_t packing = 8;
+    // Set while the members of a variable of this type are being declared: a member of this same type,
+    // directly or through another type, would nest records without end.
+    bool building = false;
     UserType* prev = nullptr;
     UserType* next = nullptr;
 };

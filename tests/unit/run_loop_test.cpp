@@ -2,6 +2,7 @@
 // Slots 8 to 12, 248 and the like have no statement, so they run as no-ops.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ using basalt_test::token;
 // Records the error report instead of showing it.
 class ReportingInterpreter : public Interpreter {
   public:
+    using Interpreter::Interpreter;
     void reportError() override {
         if (errorCode == 0) return;
         ++reports;
@@ -108,6 +110,53 @@ TEST(RunLoop, InitialiseStartsOverAfterAFailedPrepass) {
     ASSERT_TRUE(in.initialise());
     EXPECT_NE(in.systemString, nullptr);
     EXPECT_EQ(in.lines, nullptr);
+}
+
+// A line budget ends a run that would never end, inside a sub's nested loop too, as quietly as END.
+TEST(RunLoop, LineBudgetEndsEndlessRunsQuietly) {
+    struct BudgetCase {
+        const char* name;
+        std::string program;
+        std::uint64_t budget;
+        std::uint64_t linesRun;
+    };
+    const BudgetCase cases[] = {
+        {"jump loop", "start:\r\n" + token(13) + " start\r\n", 100, 100},
+        {"loop in a sub", "Work\r\n" + token(56) + " Work()\r\nagain:\r\n" + token(13) + " again\r\n", 50,
+         50},
+        {"enough for the whole run", token(8) + "\r\n" + token(8) + "\r\n", 10, 2},
+        {"no budget", token(8) + "\r\n" + token(8) + "\r\n", 0, 0},
+    };
+    for (const BudgetCase& c : cases) {
+        std::vector<char> text(c.program.begin(), c.program.end());
+        text.push_back('\0');
+        ReportingInterpreter in;
+        in.programText = text.data();
+        in.lineBudget = c.budget;
+        ASSERT_TRUE(in.initialise());
+        EXPECT_TRUE(in.run()) << c.name;
+        EXPECT_EQ(in.reports, 0) << c.name;
+        EXPECT_EQ(in.errorCode, 0) << c.name;
+        EXPECT_EQ(in.linesRun, c.linesRun) << c.name;
+    }
+}
+
+// A harness can dispatch through a table of its own.
+TEST(RunLoop, DispatchesThroughTheTableItIsGiven) {
+    static int calls = 0;
+    CommandTable table = commandTable();
+    table.handlers[8] = [](Interpreter&, StatementRecord&) {
+        ++calls;
+        return true;
+    };
+    std::string program = token(8) + "\r\n" + token(8) + "\r\n";
+    std::vector<char> text(program.begin(), program.end());
+    text.push_back('\0');
+    ReportingInterpreter in(table);
+    in.programText = text.data();
+    ASSERT_TRUE(in.initialise());
+    EXPECT_TRUE(in.run());
+    EXPECT_EQ(calls, 2);
 }
 
 using RawImage = basalt_test::RawImageTest;

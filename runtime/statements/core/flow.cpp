@@ -25,7 +25,6 @@
 namespace basalt {
 namespace {
 
-constexpr int kSlotFor = 2;
 constexpr int kSlotWhile = 4;
 constexpr int kSlotWend = 5;
 constexpr int kSlotDo = 78;
