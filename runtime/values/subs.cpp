@@ -368,14 +368,8 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
     in.pushControl(static_cast<std::int32_t>(callingLine));
     in.pushControl(kFrameCall);
 
-    char name[kArgumentCapacity];
-    if (!nameThroughIndirection(in, record.args[0], name)) return false;
-    Variable* label = resolveVariable(in, name, nullptr, false);
-    if (!label) {
-        in.errorCode = kErrLabelNotFound;
-        return false;
-    }
-    if (label->typeCode != kTypeLabel) return raiseError(in, kErrWrongType);
+    const Variable* label = findLabel(in, record.args[0]);
+    if (!label) return false;
 
     Locals locals(in);
     if (!locals.build(label->params)) return false;

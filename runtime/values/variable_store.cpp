@@ -584,4 +584,19 @@ bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[
     return true;
 }
 
+Variable* findLabel(Interpreter& in, const char* argument) {
+    char name[256];
+    if (!nameThroughIndirection(in, argument, name)) return nullptr;
+    Variable* label = resolveVariable(in, name, nullptr, false);
+    if (!label) {
+        in.errorCode = kErrLabelNotFound;
+        return nullptr;
+    }
+    if (label->typeCode != kTypeLabel) {
+        if (in.errorCode == 0) in.errorCode = kErrWrongType;
+        return nullptr;
+    }
+    return label;
+}
+
 }  // namespace basalt

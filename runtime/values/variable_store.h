@@ -39,6 +39,10 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable);
 // the text of the STRING variable named after the "$". False with the lookup's error.
 bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[256]);
 
+// The label (or sub) a GOTO or CALL argument names, through "$" indirection as above. Null with error 12
+// when the name is unknown, 14 when it names a variable that is not a label.
+Variable* findLabel(Interpreter& in, const char* argument);
+
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);
 

@@ -45,38 +45,31 @@ std::uint64_t callWords(void* entry, const std::uint32_t* words, std::uint32_t c
     std::uint32_t low = 0;
     std::uint32_t high = 0;
     double top = 0.0;
+// Saves ESP in EDI, pushes ECX words from ESI last to first, calls EBX and puts ESP back.
+#define BASALT_PUSH_AND_CALL    \
+    "movl %%esp, %%edi\n\t"     \
+    "1:\n\t"                    \
+    "testl %%ecx, %%ecx\n\t"    \
+    "jz 2f\n\t"                 \
+    "pushl -4(%%esi,%%ecx,4)\n\t" \
+    "decl %%ecx\n\t"            \
+    "jmp 1b\n\t"                \
+    "2:\n\t"                    \
+    "call *%%ebx\n\t"           \
+    "movl %%edi, %%esp\n\t"
     if (realResult) {
-        __asm__ volatile(
-            "movl %%esp, %%edi\n\t"
-            "1:\n\t"
-            "testl %%ecx, %%ecx\n\t"
-            "jz 2f\n\t"
-            "pushl -4(%%esi,%%ecx,4)\n\t"
-            "decl %%ecx\n\t"
-            "jmp 1b\n\t"
-            "2:\n\t"
-            "call *%%ebx\n\t"
-            "movl %%edi, %%esp\n\t"
-            "fstpl %[top]\n\t"
-            : "+c"(count), [top] "=m"(top), "=a"(low), "=d"(high)
-            : "S"(words), "b"(entry)
-            : "edi", "memory", "cc");
+        // A real result must be taken off the x87 stack; any other call leaves that stack empty.
+        __asm__ volatile(BASALT_PUSH_AND_CALL "fstpl %[top]\n\t"
+                         : "+c"(count), [top] "=m"(top), "=a"(low), "=d"(high)
+                         : "S"(words), "b"(entry)
+                         : "edi", "memory", "cc");
     } else {
-        __asm__ volatile(
-            "movl %%esp, %%edi\n\t"
-            "1:\n\t"
-            "testl %%ecx, %%ecx\n\t"
-            "jz 2f\n\t"
-            "pushl -4(%%esi,%%ecx,4)\n\t"
-            "decl %%ecx\n\t"
-            "jmp 1b\n\t"
-            "2:\n\t"
-            "call *%%ebx\n\t"
-            "movl %%edi, %%esp\n\t"
-            : "+c"(count), "=a"(low), "=d"(high)
-            : "S"(words), "b"(entry)
-            : "edi", "memory", "cc");
+        __asm__ volatile(BASALT_PUSH_AND_CALL
+                         : "+c"(count), "=a"(low), "=d"(high)
+                         : "S"(words), "b"(entry)
+                         : "edi", "memory", "cc");
     }
+#undef BASALT_PUSH_AND_CALL
     real = top;
     return (static_cast<std::uint64_t>(high) << 32) | low;
 }

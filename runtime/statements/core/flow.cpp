@@ -109,14 +109,8 @@ bool stmtLabel(Interpreter& in, StatementRecord& record) {
 // stay.
 bool stmtGoto(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrBadArgument);
-    char name[kArgumentCapacity];
-    if (!nameThroughIndirection(in, record.args[0], name)) return false;
-    Variable* label = resolveVariable(in, name, nullptr, false);
-    if (!label) {
-        in.errorCode = kErrLabelNotFound;
-        return false;
-    }
-    if (label->typeCode != kTypeLabel) return raiseError(in, kErrWrongType);
+    const Variable* label = findLabel(in, record.args[0]);
+    if (!label) return false;
     in.currentLine = static_cast<std::uint32_t>(label->width);
 
     while (in.controlTop > 0) {
