@@ -242,6 +242,9 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
             const double v = partials.numbers[index - 1];
             if (static_cast<double>(truncToInt32(v)) == v) {
                 std::snprintf(out, kArgumentCapacity, "%d", truncToInt32(v));
+            } else if (std::fabs(v) < 9.0e18 && static_cast<double>(truncToInt64(v)) == v) {
+                // A whole number beyond 32 bits stays whole: it arrives as a 64-bit integer, not a real.
+                std::snprintf(out, kArgumentCapacity, "%lld", static_cast<long long>(truncToInt64(v)));
             } else if (std::snprintf(out, kArgumentCapacity, "%.16f", v) >= kArgumentCapacity) {
                 std::snprintf(out, kArgumentCapacity, "%.17e", v);
             }
