@@ -24,7 +24,7 @@ class FileSystem : public FileTest {
     std::string findNext(std::int32_t handle) {
         EXPECT_EQ(call(stmtFindNext, {num(std::to_string(handle))}), 0);
         EXPECT_EQ(resultType(), kTypeString);
-        return textResult();
+        return text();
     }
     // Every name of a listing; the listing must then keep giving the empty text.
     std::set<std::string> list(const std::string& pattern) {

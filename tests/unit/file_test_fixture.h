@@ -12,39 +12,22 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/command_table.h"
 #include "core/interpreter.h"
 #include "core/statement_record.h"
+#include "statement_fixture.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
 #include "values/variable_store.h"
 
 namespace basalt::testing {
 
-// One argument as the parser leaves it: its text and its kind.
-struct Arg {
-    std::string text;
-    int kind;
-};
-inline Arg name(const std::string& text) {
-    return {text, kArgName};
-}
-inline Arg num(const std::string& text) {
-    return {text, kArgNumber};
-}
-inline Arg str(const std::string& text) {
-    return {"\"" + text + "\"", kArgText};
-}
-inline Arg expr(const std::string& text) {
-    return {text, kArgExpression};
-}
-
-class FileTest : public ::testing::Test {
+class FileTest : public StatementTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(in.initialise());
-        in.initialised = true;
+        StatementTest::SetUp();
         char pattern[] = "/tmp/basalt-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -57,27 +40,10 @@ class FileTest : public ::testing::Test {
 
     // Runs `handler` on the run record holding `args`, with errorCode cleared first; returns errorCode.
     int call(Handler handler, std::initializer_list<Arg> args) {
-        StatementRecord& r = *in.runRecord;
-        r.argc = 0;
-        r.resultType = kNoResult;
-        r.toFile = 0;
-        for (const Arg& a : args) {
-            std::snprintf(r.args[r.argc], kArgumentCapacity, "%s", a.text.c_str());
-            r.argKind[r.argc] = a.kind;
-            ++r.argc;
-        }
-        in.errorCode = 0;
-        handler(in, r);
+        StatementTest::call(handler, std::vector<Arg>(args));
         return in.errorCode;
     }
 
-    Variable* declare(const char* declaration, std::uint8_t type) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%s", declaration);
-        Variable* v = createVariable(in, buffer, type, 1);
-        EXPECT_NE(v, nullptr) << declaration;
-        return v;
-    }
     Variable* find(const char* reference) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%s", reference);
@@ -93,11 +59,6 @@ class FileTest : public ::testing::Test {
         std::ofstream(path(file), std::ios::binary) << contents;
     }
 
-    std::int32_t intResult() const { return loadValue<std::int32_t>(in.systemInt->data); }
-    std::string textResult() const { return reinterpret_cast<const char*>(in.systemString->base); }
-    int resultType() const { return in.runRecord->resultType; }
-
-    Interpreter in;
     std::string dir;
 };
 

@@ -23,16 +23,16 @@ struct Arg {
     std::string text;
     int kind;
 };
-inline Arg num(const char* text) {
+inline Arg num(const std::string& text) {
     return {text, kArgNumber};
 }
 inline Arg str(const std::string& text) {
     return {"\"" + text + "\"", kArgText};
 }
-inline Arg name(const char* text) {
+inline Arg name(const std::string& text) {
     return {text, kArgName};
 }
-inline Arg expr(const char* text) {
+inline Arg expr(const std::string& text) {
     return {text, kArgExpression};
 }
 
@@ -48,6 +48,7 @@ class StatementTest : public ::testing::Test {
         StatementRecord& r = *in.runRecord;
         r.argc = 0;
         r.resultType = kNoResult;
+        r.toFile = 0;
         for (const Arg& a : args) {
             std::snprintf(r.args[r.argc], kArgumentCapacity, "%s", a.text.c_str());
             r.argKind[r.argc] = a.kind;
