@@ -184,7 +184,12 @@ bool dispatch(Interpreter& in, StatementRecord& record) {
         in.errorCode = kErrBadArgument;
         return false;
     }
-    return handler(in, record);
+    // Whatever the statement looks up stays allocated until it has finished, even if something it runs
+    // (a sub called in an expression) deletes it.
+    const std::size_t holds = in.holdMark();
+    const bool result = handler(in, record);
+    in.releaseHolds(holds);
+    return result;
 }
 
 bool stmtDefault(Interpreter&, StatementRecord&) {

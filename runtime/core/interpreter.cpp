@@ -34,18 +34,23 @@ Interpreter::Interpreter(const CommandTable& table) : commands(table) {
 
     setName(SYSTEM_STDOUT0, "SYSTEM_STDOUT0");
     SYSTEM_STDOUT0.typeCode = kTypeFile;
-    SYSTEM_STDOUT0.data = reinterpret_cast<std::uint8_t*>(&stdoutStream_);
+    SYSTEM_STDOUT0.storage = reinterpret_cast<std::uint8_t*>(&stdoutStream_);
+    SYSTEM_STDOUT0.count = 1;
     SYSTEM_STDOUT0.isStatic = true;
+    SYSTEM_STDOUT0.serial = ++lastSerial_;
 
     setName(SYSTEM_STDIN0, "SYSTEM_STDIN0");
     SYSTEM_STDIN0.typeCode = kTypeFile;
-    SYSTEM_STDIN0.data = reinterpret_cast<std::uint8_t*>(&stdinStream_);
+    SYSTEM_STDIN0.storage = reinterpret_cast<std::uint8_t*>(&stdinStream_);
+    SYSTEM_STDIN0.count = 1;
     SYSTEM_STDIN0.isStatic = true;
+    SYSTEM_STDIN0.serial = ++lastSerial_;
 
     setName(DECIMAL_PREC, "DECIMAL_PREC");
     DECIMAL_PREC.typeCode = kTypeSystem;
-    DECIMAL_PREC.data = reinterpret_cast<std::uint8_t*>(&decimalPrecision);
+    DECIMAL_PREC.storage = reinterpret_cast<std::uint8_t*>(&decimalPrecision);
     DECIMAL_PREC.isStatic = true;
+    DECIMAL_PREC.serial = ++lastSerial_;
 
     linkEmbeddedVariables();
 }
@@ -136,10 +141,13 @@ bool Interpreter::run() {
         if (!takeLine()) break;
         char* line = lines[currentLine];
         if (line && *line) {
+            // Parsing looks names up (is a bare word a sub?); those holds end with the line.
+            const std::size_t holds = holdMark();
             if (!parseLine(*this, *runRecord, line)) {
                 errorCode = 0;
                 if (!dispatch(*this, *runRecord)) stop = true;
             }
+            releaseHolds(holds);
         }
         ++currentLine;
         if (currentLine >= lineCount || errorCode != 0) stop = true;
@@ -182,7 +190,34 @@ std::int32_t Interpreter::popControl() {
     return controlStack[--controlTop];
 }
 
+CountedLoop* Interpreter::findCountedLoop(const Place& place) {
+    for (auto loop = countedLoops.rbegin(); loop != countedLoops.rend() && loop->callDepth == callDepth; ++loop) {
+        if (loop->serial == place->serial && loop->counter == place.address) return &*loop;
+    }
+    return nullptr;
+}
+
+bool Interpreter::pushCountedLoop(const CountedLoop& loop) {
+    if (countedLoops.size() >= static_cast<std::size_t>(kControlStackEntries / 2)) return false;
+    try {
+        countedLoops.push_back(loop);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Interpreter::endCountedLoop(CountedLoop* loop) {
+    countedLoops.erase(countedLoops.begin() + (loop - countedLoops.data()));
+}
+
+void Interpreter::endCallLoops() {
+    while (!countedLoops.empty() && countedLoops.back().callDepth > callDepth)
+        countedLoops.pop_back();
+}
+
 void Interpreter::reset(const char* message) {
+    releaseHolds(0);
     // Sub calls still open: each scope entry is the chain its call replaced, the oldest one the user
     // globals. Release the local chains from the innermost call outward and put the globals back.
     if (!scopeStack.empty()) {
@@ -202,6 +237,8 @@ void Interpreter::reset(const char* message) {
     outputBuffer.reset();
     controlStack.reset();
     controlTop = 0;
+    countedLoops.clear();
+    callDepth = 0;
     lines.reset();
     lineNumbers.reset();
 
@@ -209,6 +246,7 @@ void Interpreter::reset(const char* message) {
     anonymous.next = nullptr;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
+    references.clear();
     systemString = systemInt = systemFloat = systemDouble = systemPointer = systemInt64 = nullptr;
 
     while (userTypes) {
@@ -230,7 +268,7 @@ void Interpreter::reset(const char* message) {
 }
 
 void Interpreter::closeVariableStreams(Variable& v) {
-    std::uint8_t* storage = v.dimensioned && v.base ? v.base : v.data;
+    std::uint8_t* storage = v.storage;
     for (std::uint32_t i = 0; storage && i < v.count; ++i) {
         std::uint8_t* word = storage + static_cast<std::size_t>(i) * kWordSize;
         std::uintptr_t handle = 0;
@@ -246,28 +284,13 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
     while (last->next)
         last = last->next;
 
-    // First pass: what members hold outside themselves (streams, member chains, parameter chains).
+    // Files first, so that what was written reaches the disk even while a statement still holds a record.
     for (Variable* v = last;; v = v->prev) {
-        const bool ownsStreams = v->count != 0 && !v->byReference && !v->isLocal;
-        if ((v->typeCode == kTypeFile && !v->isStatic && ownsStreams) ||
-            (v->typeCode == kTypeBFile && ownsStreams)) {
-            closeVariableStreams(*v);
-        } else if (v->typeCode == kTypeUser && !v->isLocal && v->count != 0 && !v->byReference) {
-            std::uint8_t* storage = v->dimensioned && v->base ? v->base : v->data;
-            for (std::uint32_t i = 0; storage && i < v->count; ++i) {
-                Variable* head = nullptr;
-                std::memcpy(&head, storage + static_cast<std::size_t>(i) * kWordSize, sizeof head);
-                if (head) releaseVariables(head, false);
-                std::memset(storage + static_cast<std::size_t>(i) * kWordSize, 0, sizeof head);
-            }
-        } else if (v->typeCode == kTypeLabel && v->params) {
-            releaseVariables(v->params, false);
-            v->params = nullptr;
-        }
+        const bool ownsStreams = v->count != 0 && !v->byReference && !v->isLocal && !v->isStatic;
+        if ((v->typeCode == kTypeFile || v->typeCode == kTypeBFile) && ownsStreams) closeVariableStreams(*v);
         if (v == first) break;
     }
 
-    // Second pass: storage and the records themselves.
     for (Variable* v = last;;) {
         Variable* previous = v->prev;
         const bool isFirst = v == first;
@@ -275,41 +298,87 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
             v->next = nullptr;
             return;
         }
-        if (v->count != 0) {
-            if (v->dimensioned) v->data = v->base;
-            if (!v->isStatic && !v->byReference) {
-                std::free(v->dimensioned && v->base ? v->base : v->data);
-                v->data = v->base = nullptr;
-            }
-        }
         if (!v->isStatic) {
             if (previous && previous->next == v) previous->next = nullptr;
             if (variableTail == v) variableTail = previous;
-            noteReleased(v);
-            delete v;
+            v->prev = v->next = nullptr;
+            dropVariable(v);
         }
         if (isFirst) break;
         v = previous;
     }
 }
 
-bool Interpreter::isLive(const Variable* v) const {
-    if (!v) return false;
-    if (v == &SYSTEM_STDOUT0 || v == &SYSTEM_STDIN0 || v == &DECIMAL_PREC) return true;
-    return live_.count(v) != 0;
+void Interpreter::dropVariable(Variable* v) {
+    noteReleased(*v);
+    if (v->holds > 0) {
+        v->released = true;
+        return;
+    }
+    destroyVariable(v);
 }
 
-bool Interpreter::noteCreated(const Variable* v) {
+void Interpreter::destroyVariable(Variable* v) {
+    const bool ownsStorage = v->count != 0 && !v->byReference && !v->isStatic;
+    if (v->typeCode == kTypeUser && ownsStorage) {
+        for (std::uint32_t i = 0; v->storage && i < v->count; ++i) {
+            std::uint8_t* word = v->storage + static_cast<std::size_t>(i) * kWordSize;
+            Variable* head = nullptr;
+            std::memcpy(&head, word, sizeof head);
+            if (head) releaseVariables(head, false);
+            std::memset(word, 0, sizeof head);
+        }
+    }
+    if (v->typeCode == kTypeLabel && v->params) {
+        releaseVariables(v->params, false);
+        v->params = nullptr;
+    }
+    if (ownsStorage) std::free(v->storage);
+    v->storage = nullptr;
+    if (!v->isStatic) delete v;
+}
+
+Variable* Interpreter::liveVariable(std::uint64_t serial) const {
+    if (serial == 0) return nullptr;
+    for (const Variable* embedded : {&SYSTEM_STDOUT0, &SYSTEM_STDIN0, &DECIMAL_PREC}) {
+        if (embedded->serial == serial) return const_cast<Variable*>(embedded);
+    }
+    const auto found = live_.find(serial);
+    return found == live_.end() ? nullptr : found->second;
+}
+
+bool Interpreter::noteCreated(Variable& v) {
     try {
-        live_.insert(v);
+        v.serial = ++lastSerial_;
+        live_.emplace(v.serial, &v);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-void Interpreter::noteReleased(const Variable* v) {
-    live_.erase(v);
+void Interpreter::noteReleased(const Variable& v) {
+    if (v.serial == 0) return;
+    live_.erase(v.serial);
+    references.forget(v.serial);
+}
+
+bool Interpreter::hold(Variable* v) {
+    try {
+        held_.push_back(v);
+    } catch (const std::bad_alloc&) {
+        return raiseError(*this, kErrOutOfMemory);
+    }
+    ++v->holds;
+    return true;
+}
+
+void Interpreter::releaseHolds(std::size_t mark) {
+    while (held_.size() > mark) {
+        Variable* v = held_.back();
+        held_.pop_back();
+        if (--v->holds == 0 && v->released) destroyVariable(v);
+    }
 }
 
 }  // namespace basalt

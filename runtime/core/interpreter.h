@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 #include "core/command_table.h"
 #include "core/constant_table.h"
@@ -25,6 +26,7 @@
 #include "core/lists.h"
 #include "core/open_handles.h"
 #include "core/random.h"
+#include "core/references.h"
 #include "core/statement_record.h"
 #include "core/text_buffer.h"
 #include "values/user_type.h"
@@ -43,6 +45,18 @@ enum ControlMarker : std::int32_t {
     kFrameSelect = 90001,
     kFrameDo = 90002,
     kFrameWhile = 90003,
+};
+
+// A counted loop in progress: the counter element it counts (its variable by serial number, so a counter
+// deleted meanwhile matches nothing), the FOR line, the limit and the step, and the depth of sub calls at
+// which the FOR ran (a loop belongs to one call).
+struct CountedLoop {
+    std::uint64_t serial;
+    const std::uint8_t* counter;
+    std::uint32_t line;
+    std::int32_t limit;
+    std::int32_t step;
+    std::uint32_t callDepth;
 };
 
 class Interpreter {
@@ -77,12 +91,31 @@ class Interpreter {
     bool pushControl(std::int32_t value);
     std::int32_t popControl();
 
-    // The records that exist now: every variable the store created and has not released, and the three
-    // embedded ones. A POINTER holds its target's address; it may be followed only while the target is here.
-    bool isLive(const Variable* v) const;
-    // False when memory ran out (the record is then not usable as a target).
-    bool noteCreated(const Variable* v);
-    void noteReleased(const Variable* v);
+    // The records that exist now, by serial number: every variable the store created and has not released,
+    // and the three embedded ones. Null for a serial whose variable is gone (or never was).
+    Variable* liveVariable(std::uint64_t serial) const;
+    // Gives a new record its serial number and registers it; false when memory ran out.
+    bool noteCreated(Variable& v);
+    // Unregisters a record that leaves the store: no lookup by serial and no pointer finds it any more.
+    void noteReleased(const Variable& v);
+
+    // Holds: a statement in progress holds every variable it looked up, so that a record deleted meanwhile
+    // (by a sub the statement called, say) stays allocated until the statement is done with it. `dispatch`
+    // takes a mark before a handler runs and releases the holds taken since when it returns.
+    bool hold(Variable* v);
+    std::size_t holdMark() const { return held_.size(); }
+    void releaseHolds(std::size_t mark);
+    // Frees a record that has left its chain (and the registry), with what it owns; a held record is only
+    // marked released and freed when its last hold ends.
+    void dropVariable(Variable* v);
+
+    // The loop the current call opened for the counter element at `place`; null when there is none.
+    CountedLoop* findCountedLoop(const Place& place);
+    // False when as many counted loops are open as the control stack has frames.
+    bool pushCountedLoop(const CountedLoop& loop);
+    void endCountedLoop(CountedLoop* loop);
+    // Drops the loops of calls deeper than callDepth (a call has ended).
+    void endCallLoops();
 
     // Counts one line about to run against lineBudget. False, with errorCode kErrStopRun (the run ends as
     // if END were reached), once the budget is spent; it stays spent until the next run.
@@ -147,6 +180,8 @@ class Interpreter {
 
     std::unique_ptr<std::int32_t[]> controlStack;
     std::uint32_t controlTop = 0;
+    std::vector<CountedLoop> countedLoops;
+    std::uint32_t callDepth = 0;  // sub calls in progress
 
     const CommandTable& commands;
     RandomGenerator random;
@@ -154,11 +189,15 @@ class Interpreter {
     StreamTable openStreams;
     SearchTable openSearches;
     BlockTable memoryBlocks;
+    ReferenceTable references;
 
   private:
     void linkEmbeddedVariables();
+    void destroyVariable(Variable* v);
 
-    std::unordered_set<const Variable*> live_;
+    std::unordered_map<std::uint64_t, Variable*> live_;
+    std::uint64_t lastSerial_ = 0;
+    std::vector<Variable*> held_;
 
     // The words that the two embedded FILE variables hold: their streams.
     std::FILE* stdoutStream_ = nullptr;

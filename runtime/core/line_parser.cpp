@@ -253,7 +253,7 @@ bool parseSubCall(Interpreter& in, StatementRecord& record, char* line) {
     char name[kArgumentCapacity];
     std::memcpy(name, line, nameLength);
     name[nameLength] = '\0';
-    const Variable* label = resolveVariable(in, name, nullptr, false);
+    const Variable* label = resolveVariable(in, name, nullptr, false).variable;
     if (!label || label->typeCode != kTypeLabel) return refuse(in, record, kErrBadArgument);
 
     const std::size_t length = std::strlen(line);

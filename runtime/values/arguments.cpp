@@ -54,14 +54,16 @@ void readNumberLiteral(const char* text, int wanted, ArgValue& out) {
     }
 }
 
-bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
-    out.variable = &v;
-    out.dataAddress = v.data;
+bool readPlace(Interpreter& in, const Place& place, int wanted, ArgValue& out) {
+    const Variable& v = *place.variable;
+    out.variable = place.variable;
+    out.place = place;
+    out.dataAddress = place.address;
     out.valueType = v.typeCode;
-    const std::uint8_t* d = v.data;
+    const std::uint8_t* d = place.address;
     switch (v.typeCode) {
         case kTypeString: {
-            // A text read through its width: a one-character selection is that character.
+            // The text from the addressed element on; argumentText bounds it by the place's width.
             out.text = reinterpret_cast<const char*>(d);
             break;
         }
@@ -110,7 +112,7 @@ bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
             break;
         }
         case kTypeMemory:
-            out.handle = firstWord(v);
+            out.handle = firstWord(place);
             // Only a block this run allocated is read as a text; a forged or stale word carries none.
             if (const BlockTable::Block* block = in.memoryBlocks.find(out.handle))
                 out.text = reinterpret_cast<const char*>(block->bytes);
@@ -119,7 +121,7 @@ bool readVariable(Interpreter& in, Variable& v, int wanted, ArgValue& out) {
         case kTypeLabel:
             return raiseError(in, kErrBadArgument);
         default:
-            out.handle = firstWord(v);
+            out.handle = firstWord(place);
             break;
     }
     return true;
@@ -153,9 +155,9 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
             break;
         }
         case kArgName: {
-            Variable* v = resolveVariable(in, text, nullptr, true);
-            if (!v) return raiseError(in, kErrBadArgument);
-            if (!readVariable(in, *v, wanted, out)) return false;
+            const Place place = resolveVariable(in, text, nullptr, true);
+            if (!place) return raiseError(in, kErrBadArgument);
+            if (!readPlace(in, place, wanted, out)) return false;
             break;
         }
         case kArgExpression: {
@@ -163,7 +165,7 @@ bool getArgument(Interpreter& in, ArgValue& out, StatementRecord& record, int in
             if (in.errorCode != 0) return false;
             out.asDouble = value;
             if (in.stringResult) {
-                out.text = in.systemString ? reinterpret_cast<const char*>(in.systemString->base) : "";
+                out.text = in.systemString ? reinterpret_cast<const char*>(in.systemString->storage) : "";
                 out.valueType = kTypeString;
             } else {
                 out.asInt = truncToInt32(value);

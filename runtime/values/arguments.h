@@ -26,6 +26,7 @@ struct ArgValue {
     float asFloat = 0.0f;
     double asDouble = 0.0;
     Variable* variable = nullptr;         // the variable named by the argument (names only)
+    Place place;                          // the element the argument names (names only)
     const char* text = nullptr;           // text form
     std::uint64_t handle = 0;             // first storage word of a handle-like variable
     std::uint8_t* dataAddress = nullptr;  // where a statement stores a result into the argument (names only)

@@ -8,6 +8,7 @@
 #include "core/line_parser.h"
 #include "core/line_table.h"
 #include "values/arguments.h"
+#include "values/results.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -71,7 +72,7 @@ bool buildInstances(Interpreter& in, Variable& record, UserType& type) {
         explicit Building(UserType& t) : type(t) { type.building = true; }
         ~Building() { type.building = false; }
     } building(type);
-    std::uint8_t* storage = record.dimensioned && record.base ? record.base : record.data;
+    std::uint8_t* storage = record.storage;
     const std::uint32_t elements = elementCount(record);
     StatementRecordPtr line(newStatementRecord(in));
     if (!line) return raiseError(in, kErrOutOfMemory);
@@ -153,7 +154,7 @@ bool stmtDeclare(Interpreter& in, StatementRecord& record) {
     for (int a = 0; a < record.argc; ++a) {
         Variable* v = createVariable(in, skipBlanks(record.args[a]), kTypeUser, 1);
         if (!v) continue;
-        v->extra = type->packing;
+        v->packing = type->packing;
         if (!buildInstances(in, *v, *type)) return false;
     }
     return true;
@@ -190,7 +191,7 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     } else if (UserType* type = findUserType(in, typeName)) {
         created = createVariable(in, declaration, kTypeUser, 1, &head);
         if (created) {
-            created->extra = type->packing;
+            created->packing = type->packing;
             if (!buildInstances(in, *created, *type)) {
                 in.releaseVariables(created, false);
                 return false;
@@ -201,14 +202,12 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
         // A failed creation may have left a record without storage behind.
         if (head.next) in.releaseVariables(head.next, false);
         if (in.errorCode != 0) return false;
-        in.systemPointer->target = nullptr;
-        record.resultType = kTypePointer;
+        setPointerResult(in, record, 0);
         return true;
     }
     if (created->count == 0) {
         in.releaseVariables(created, false);
-        in.systemPointer->target = nullptr;
-        record.resultType = kTypePointer;
+        setPointerResult(in, record, 0);
         return true;
     }
     // The variable leaves the private chain for the Interpreter's chain of anonymous variables.
@@ -218,9 +217,7 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
         last = last->next;
     last->next = created;
     created->prev = last;
-    storeValue<std::uint8_t*>(in.systemPointer->data, created->data);
-    in.systemPointer->target = created;
-    record.resultType = kTypePointer;
+    setPointerResult(in, record, referenceWord(in, placeOf(*created)));
     return true;
 }
 

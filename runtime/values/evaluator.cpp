@@ -156,11 +156,11 @@ bool copyOperand(Interpreter& in, Operand& to, const Operand& from) {
 
 // The value a statement left in the result variable its resultType names. False (error 1) when it left none.
 bool readStatementResult(Interpreter& in, std::int32_t resultType, Operand& out) {
-    auto wordOf = [](Variable* v) { return v && v->data ? v->data : nullptr; };
+    auto wordOf = [](Variable* v) { return v ? v->storage : nullptr; };
     switch (resultType) {
         case kTypeString: {
             const std::string_view text =
-                in.systemString ? variableText(*in.systemString) : std::string_view{};
+                in.systemString ? placeText(placeOf(*in.systemString)) : std::string_view{};
             out.kind = kOperandText;
             return assignText(in, out.text, text.data() ? text.data() : "", text.size());
         }
@@ -190,14 +190,14 @@ bool readStatementResult(Interpreter& in, std::int32_t resultType, Operand& out)
 }
 
 // Turns a resolved variable into an operand: texts stay texts, everything else becomes its number.
-bool operandFromVariable(Interpreter& in, const Variable& v, Operand& out) {
-    if (v.typeCode == kTypeString) {
-        const std::string_view text = variableText(v);
+bool operandFromPlace(Interpreter& in, const Place& place, Operand& out) {
+    if (place->typeCode == kTypeString) {
+        const std::string_view text = placeText(place);
         out.kind = kOperandText;
         return assignText(in, out.text, text.data() ? text.data() : "", text.size());
     }
     out.kind = kOperandNumber;
-    out.value = variableNumber(v);
+    out.value = placeNumber(place);
     return true;
 }
 
@@ -206,9 +206,9 @@ bool resolveOperand(Interpreter& in, Operand& operand) {
     char name[kNameCapacity];
     const char* text = operand.text.text() ? operand.text.text() : "";
     copyText(name, sizeof name, text);
-    Variable* v = resolveVariable(in, name, nullptr, true);
-    if (!v) return raiseError(in, kErrUnknownName);
-    return operandFromVariable(in, *v, operand);
+    const Place place = resolveVariable(in, name, nullptr, true);
+    if (!place) return raiseError(in, kErrUnknownName);
+    return operandFromPlace(in, place, operand);
 }
 
 // Fills `record` with a call of `name` whose arguments are the placeholders at `args`. Returns the number
@@ -224,7 +224,7 @@ std::size_t buildCallRecord(Interpreter& in, const char* name, const unsigned ch
     } else {
         char lookup[kNameCapacity];
         copyText(lookup, sizeof lookup, name);
-        Variable* v = resolveVariable(in, lookup, nullptr, false);
+        const Place v = resolveVariable(in, lookup, nullptr, false);
         if (!v || v->typeCode != kTypeLabel) return raiseError(in, kErrBadArgument), 0;
         record.slot = v->isExternal ? 120 : 44;
         copyText(record.args[0], kArgumentCapacity, name);
@@ -753,7 +753,7 @@ double finishReference(Interpreter& in, const Operand& r) {
     const char* text = r.text.text() ? r.text.text() : "";
     char name[kNameCapacity];
     copyText(name, sizeof name, text);
-    Variable* v = resolveVariable(in, name, nullptr, true);
+    const Place v = resolveVariable(in, name, nullptr, true);
     if (!v) {
         raiseError(in, kErrUnknownName);
         return 0.0;
@@ -773,7 +773,7 @@ double finishReference(Interpreter& in, const Operand& r) {
             return 0.0;
         }
         if (in.errorCode != 0 || !readStatementResult(in, record->resultType, value)) return 0.0;
-    } else if (!operandFromVariable(in, *v, value)) {
+    } else if (!operandFromPlace(in, v, value)) {
         return 0.0;
     }
     if (value.kind == kOperandText) {

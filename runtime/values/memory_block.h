@@ -12,11 +12,11 @@
 namespace basalt {
 
 inline std::uint32_t recordedBlockSize(const Variable& v) {
-    return v.typeCode == kTypeMemory && v.width > 0 ? static_cast<std::uint32_t>(v.width) : 0;
+    return v.typeCode == kTypeMemory && v.recordedSize <= 0x7FFFFFFFu ? v.recordedSize : 0;
 }
 
 inline void setRecordedBlockSize(Variable& v, std::uint32_t size) {
-    v.width = size > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(size);
+    v.recordedSize = size > 0x7FFFFFFFu ? 0x7FFFFFFFu : size;
 }
 
 }  // namespace basalt

@@ -18,6 +18,13 @@ std::size_t memberBytes(const Variable& v) {
     return static_cast<std::size_t>(v.count) * typeInfo(v.typeCode).elementSize;
 }
 
+// Bytes from one text element of a STRING variable to the next: its text stride, or for a text addressed
+// by character its first extent; never more than the storage.
+std::uint64_t textStep(const Variable& v, std::uint64_t bytes) {
+    const std::int64_t step = v.textStride > 1 ? v.textStride : v.dims[0];
+    return step <= 0 || static_cast<std::uint64_t>(step) > bytes ? bytes : static_cast<std::uint64_t>(step);
+}
+
 // Calls visit(member bytes, size) for every non-record member in flat-image order; stops when it returns
 // false.
 template <typename Visit>
@@ -100,10 +107,19 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
         const std::uint8_t* from = storageStart(*s);
         switch (d->typeCode) {
             case kTypeString: {
-                // Bounded by the smaller of the two texts, so a long text never overruns a short one.
-                const int n = std::min(d->width, s->width) - 1;
-                if (to && from)
-                    boundedCopy(reinterpret_cast<char*>(to), reinterpret_cast<const char*>(from), n);
+                // Element by element, each bounded by the smaller of the two texts, so a long text never
+                // overruns a short one.
+                const std::uint64_t toBytes = storageBytes(*d);
+                const std::uint64_t fromBytes = storageBytes(*s);
+                const std::uint64_t toStep = textStep(*d, toBytes);
+                const std::uint64_t fromStep = textStep(*s, fromBytes);
+                const std::uint64_t width = std::min(toStep, fromStep);
+                for (std::uint64_t at = 0, from_at = 0;
+                     to && from && width > 0 && at + width <= toBytes && from_at + width <= fromBytes;
+                     at += toStep, from_at += fromStep) {
+                    boundedCopy(reinterpret_cast<char*>(to + at), reinterpret_cast<const char*>(from + from_at),
+                                static_cast<int>(width) - 1);
+                }
                 break;
             }
             case kTypeUser:
@@ -112,9 +128,6 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
                 }
                 break;
             case kTypePointer:
-                if (to && from) std::memcpy(to, from, kWordSize);
-                d->target = s->target;
-                break;
             case kTypeChar:
             case kTypeWord:
             case kTypeInt:
@@ -125,9 +138,12 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
             case kTypeUInt64:
             case kTypeMemory:
             case kTypeFile:
-            case kTypeBFile:
-                if (to && from) std::memcpy(to, from, typeInfo(d->typeCode).elementSize);
+            case kTypeBFile: {
+                // Every element of an array member, as many as both members hold.
+                const std::uint64_t bytes = std::min(storageBytes(*d), storageBytes(*s));
+                if (to && from && bytes > 0) std::memmove(to, from, bytes);
                 break;
+            }
             default:
                 in.errorCode = kErrCannotAssign;
                 return false;
@@ -136,36 +152,20 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
     return true;
 }
 
-const Variable* memberChain(const Variable& v) {
-    return v.typeCode == kTypeUser && v.data ? loadValue<Variable*>(v.data) : nullptr;
-}
-
-std::size_t textCapacity(const Variable& v) {
-    if (!v.data || v.width <= 0) return 0;
-    std::size_t capacity = static_cast<std::size_t>(v.width);
-    if (v.count != 0 && v.base && v.data >= v.base && v.data < v.base + v.count)
-        capacity = std::min(capacity, static_cast<std::size_t>(v.base + v.count - v.data));
-    return capacity;
+const Variable* memberChain(const Place& place) {
+    return place && place->typeCode == kTypeUser ? loadValue<Variable*>(place.address) : nullptr;
 }
 
 ByteSpan valueStorage(const Variable& v) {
-    if (v.count == 0) {
-        // A record that owns no storage (a by-reference parameter) transfers the element it shares.
-        if (!v.data) return {};
-        const std::size_t size =
-            v.typeCode == kTypeString ? textCapacity(v) : typeInfo(v.typeCode).elementSize;
-        return {v.data, size};
-    }
-    return {storageStart(v), static_cast<std::size_t>(storageBytes(v))};
+    if (!v.storage) return {};
+    return {v.storage, static_cast<std::size_t>(storageBytes(v))};
 }
 
 void terminateTexts(const Variable& v) {
     if (v.typeCode == kTypeString) {
-        std::uint8_t* start = v.count != 0 ? storageStart(v) : v.data;
-        const std::size_t total = v.count != 0 ? v.count : textCapacity(v);
-        std::size_t step =
-            v.stride > 1 ? static_cast<std::size_t>(v.stride) : static_cast<std::size_t>(v.dims[0]);
-        if (step == 0 || step > total) step = total;
+        std::uint8_t* start = v.storage;
+        const std::size_t total = v.count;
+        std::size_t step = static_cast<std::size_t>(textStep(v, total));
         for (std::size_t end = step; start && step > 0 && end <= total; end += step)
             start[end - 1] = 0;
     } else if (v.typeCode == kTypeUser) {

@@ -32,11 +32,8 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
 
 // --- a variable's raw bytes, as binary files and memory blocks move them -----------------------------------
 
-// The member chain of the record element a USER_0 variable addresses; null for any other variable.
-const Variable* memberChain(const Variable& v);
-
-// Bytes available for a text at the element a STRING variable addresses, its terminator included.
-std::size_t textCapacity(const Variable& v);
+// The member chain of the record element a USER_0 place addresses; null for any other place.
+const Variable* memberChain(const Place& place);
 
 struct ByteSpan {
     std::uint8_t* bytes = nullptr;
@@ -44,7 +41,7 @@ struct ByteSpan {
 };
 
 // The raw storage of a variable of any type but USER_0: all elements of an array, the whole capacity of a
-// text; for a record that owns no storage (a by-reference parameter), the one element it shares.
+// text; for a by-reference record, the part it shares.
 ByteSpan valueStorage(const Variable& v);
 
 // Raw bytes may lack a text's terminator. The last byte of every text element stays a NUL, as every other

@@ -16,15 +16,14 @@ namespace basalt {
 namespace {
 
 std::uint8_t* resultWord(Variable* v) {
-    return v ? v->data : nullptr;
+    return v ? v->storage : nullptr;
 }
 
 }  // namespace
 
 TextResultStorage textResultStorage(Interpreter& in) {
     Variable* v = in.systemString;
-    // The whole storage, wherever an indexed lookup last left the cursor.
-    std::uint8_t* storage = v ? (v->base ? v->base : v->data) : nullptr;
+    std::uint8_t* storage = v ? v->storage : nullptr;
     if (!storage || v->count == 0) return {nullptr, 0};
     const std::size_t room = v->count - 1;
     return {reinterpret_cast<char*>(storage), room < kTextResultMaxLength ? room : kTextResultMaxLength};
@@ -32,16 +31,12 @@ TextResultStorage textResultStorage(Interpreter& in) {
 
 namespace {
 
-// Ends the text in SYSTEM_STRING0 after `length` characters and points its cursor at the whole text again,
-// wherever an indexed reference left it.
+// Ends the text in SYSTEM_STRING0 after `length` characters.
 std::size_t endTextResult(Interpreter& in, std::size_t length) {
     const TextResultStorage out = textResultStorage(in);
     if (!out.data) return 0;
     length = length < out.maxLength ? length : out.maxLength;
     out.data[length] = '\0';
-    Variable* v = in.systemString;
-    v->data = reinterpret_cast<std::uint8_t*>(out.data);
-    if (v->base) v->width = v->dims[0];
     return length;
 }
 
@@ -114,7 +109,7 @@ void keepTextResult(StatementRecord& record) {
 
 std::string_view argumentText(const ArgValue& value) {
     if (!value.text) return {};
-    if (value.variable && value.variable->typeCode == kTypeString) return variableText(*value.variable);
+    if (value.variable && value.variable->typeCode == kTypeString) return placeText(value.place);
     if (value.variable && value.variable->typeCode == kTypeMemory) {
         // A block need not hold a NUL: its text never reaches past the size recorded for it.
         const std::uint32_t size = recordedBlockSize(*value.variable);
@@ -155,12 +150,8 @@ bool OwnedText::fetch(Interpreter& in, StatementRecord& record, int index) {
     return true;
 }
 
-void setPointerResult(Interpreter& in, StatementRecord& record, const std::uint8_t* word, Variable* target) {
-    if (Variable* p = in.systemPointer; p && p->data) {
-        std::memset(p->data, 0, kWordSize);
-        if (word) std::memcpy(p->data, word, kWordSize);
-        p->target = target;
-    }
+void setPointerResult(Interpreter& in, StatementRecord& record, std::uint64_t word) {
+    if (Variable* p = in.systemPointer; p && p->storage) storeValue<std::uintptr_t>(p->storage, word);
     record.resultType = kTypePointer;
 }
 

@@ -56,8 +56,8 @@ void setUInt64Result(Interpreter& in, StatementRecord& record,
                      std::uint64_t value);  // SYSTEM_INT64 as UINT64
 // Names SYSTEM_STRING0 the result without changing it: a text result that did not arrive leaves the last one.
 void keepTextResult(StatementRecord& record);
-// SYSTEM_POINTER0 = the pointer word (the address of `target`'s data) and its target variable.
-void setPointerResult(Interpreter& in, StatementRecord& record, const std::uint8_t* word, Variable* target);
+// SYSTEM_POINTER0 = a pointer word (see referenceWord in values/variable_store.h).
+void setPointerResult(Interpreter& in, StatementRecord& record, std::uint64_t word);
 
 // The text a resolved argument carries: a STRING variable's text bounded by its storage, any other text up
 // to its NUL, empty when there is none.

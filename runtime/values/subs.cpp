@@ -36,12 +36,23 @@ bool isByReferenceType(int code) {
            code == kTypeBFile || code == kTypePointer;
 }
 
-// Makes a local refer to storage that belongs to someone else, releasing what it owned.
-void shareStorage(Variable& local, std::uint8_t* address) {
-    if (local.count != 0 && !local.byReference)
-        std::free(local.dimensioned && local.base ? local.base : local.data);
-    local.data = address;
+// Makes a local refer to `count` elements that belong to someone else, releasing what it owned.
+void shareStorage(Variable& local, std::uint8_t* address, std::uint32_t count) {
+    if (local.count != 0 && !local.byReference) std::free(local.storage);
+    local.storage = address;
+    local.count = address ? count : 0;
     local.byReference = true;
+}
+
+// Gives a local storage of its own for `bytes` bytes (zero-filled), unless it has it already.
+bool ownStorage(Interpreter& in, Variable& local, std::uint32_t elements, std::uint32_t bytes) {
+    if (local.count != 0 && !local.byReference && local.storage) return true;
+    auto* storage = static_cast<std::uint8_t*>(std::calloc(bytes < 8 ? 8 : bytes, 1));
+    if (!storage) return raiseError(in, kErrOutOfMemory);
+    local.storage = storage;
+    local.count = elements;
+    local.byReference = false;
+    return true;
 }
 
 // The last record of the global chain, after the chain changed under a call.
@@ -52,20 +63,29 @@ void relinkTail(Interpreter& in) {
     in.variableTail = v;
 }
 
-// Binds one argument to one local; false with errorCode set.
-bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
-    if (a.variable && p.dimensioned) {
-        if (a.valueType != p.typeCode || !a.variable->dimensioned) return raiseError(in, kErrWrongType);
-        const Variable& source = *a.variable;
-        shareStorage(p, source.data);
-        p.base = source.base;
-        std::memcpy(p.dims, source.dims, sizeof p.dims);
-        p.width = source.width;
-        p.stride = source.stride;
-        p.extra = source.extra;
-        p.count = source.count;
+// Binds a variable argument to an array parameter, or to a STRING parameter: the parameter shares the
+// caller's storage. An array parameter (a STRING one has a text stride other than 1) shares the whole
+// array; a plain STRING parameter shares the one text the argument addresses (`Show(names[3])` writes
+// names[3]).
+bool bindShared(Interpreter& in, const ArgValue& a, Variable& p) {
+    if (a.valueType != p.typeCode || !a.variable->dimensioned) return raiseError(in, kErrWrongType);
+    const Variable& source = *a.variable;
+    if (p.typeCode == kTypeString && p.textStride == 1) {
+        shareStorage(p, a.place.address, a.place.width);
+        p.dims[0] = static_cast<std::int32_t>(p.count);
+        p.dims[1] = p.dims[2] = 0;
         return true;
     }
+    shareStorage(p, source.storage, source.count);
+    std::memcpy(p.dims, source.dims, sizeof p.dims);
+    p.textStride = source.textStride;
+    p.packing = source.packing;
+    return true;
+}
+
+// Binds one argument to one local; false with errorCode set.
+bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
+    if (a.variable && p.dimensioned) return bindShared(in, a, p);
     const std::uint8_t t = a.valueType;
     auto is = [t](std::initializer_list<std::uint8_t> types) {
         for (std::uint8_t x : types) {
@@ -76,46 +96,39 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
     switch (p.typeCode) {
         case kTypeString: {
             if (t != kTypeString) return raiseError(in, kErrWrongType);
-            if (p.count == 0 || p.byReference || !p.data) {
-                auto* storage = static_cast<std::uint8_t*>(std::calloc(kStringCapacity, 1));
-                if (!storage) return raiseError(in, kErrOutOfMemory);
-                p.data = p.base = storage;
-                p.count = kStringCapacity;
-                p.width = kStringCapacity;
-                p.stride = 1;
-                p.dims[0] = kStringCapacity;
-                p.dims[1] = p.dims[2] = 0;
-                p.dimensioned = true;
-                p.byReference = false;
-            }
-            boundedCopy(reinterpret_cast<char*>(p.data), a.text ? a.text : "", p.width - 1);
+            if (!ownStorage(in, p, kStringCapacity, kStringCapacity)) return false;
+            p.textStride = 1;
+            p.dims[0] = kStringCapacity;
+            p.dims[1] = p.dims[2] = 0;
+            p.dimensioned = true;
+            boundedCopy(reinterpret_cast<char*>(p.storage), a.text ? a.text : "", kStringCapacity - 1);
             return true;
         }
         case kTypeInt:
         case kTypeUInt:
             if (!is({kTypeChar, kTypeInt, kTypeWord, kTypeUInt, kTypeFloat, kTypeDouble})) break;
-            storeValue<std::int32_t>(p.data, a.asInt);
+            storeValue<std::int32_t>(p.storage, a.asInt);
             return true;
         case kTypeFloat:
             if (is({kTypeInt, kTypeWord, kTypeUInt})) {
-                storeValue<float>(p.data, static_cast<float>(a.asInt));
+                storeValue<float>(p.storage, static_cast<float>(a.asInt));
             } else if (is({kTypeFloat, kTypeDouble})) {
-                storeValue<float>(p.data, toFloat(a.asDouble));
+                storeValue<float>(p.storage, toFloat(a.asDouble));
             } else {
                 break;
             }
             return true;
         case kTypeWord:
             if (!is({kTypeChar, kTypeInt, kTypeWord, kTypeUInt, kTypeFloat, kTypeDouble})) break;
-            storeValue<std::uint16_t>(p.data, static_cast<std::uint16_t>(a.asInt));
+            storeValue<std::uint16_t>(p.storage, static_cast<std::uint16_t>(a.asInt));
             return true;
         case kTypeDouble:
             if (is({kTypeInt, kTypeWord, kTypeUInt})) {
-                storeValue<double>(p.data, static_cast<double>(a.asInt));
+                storeValue<double>(p.storage, static_cast<double>(a.asInt));
             } else if (is({kTypeFloat, kTypeDouble})) {
-                storeValue<double>(p.data, a.asDouble);
+                storeValue<double>(p.storage, a.asDouble);
             } else if (is({kTypeInt64, kTypeUInt64})) {
-                storeValue<double>(p.data, static_cast<double>(a.asInt64));
+                storeValue<double>(p.storage, static_cast<double>(a.asInt64));
             } else {
                 break;
             }
@@ -123,9 +136,9 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
         case kTypeInt64:
         case kTypeUInt64:
             if (is({kTypeChar, kTypeInt, kTypeWord, kTypeUInt})) {
-                storeValue<std::int64_t>(p.data, a.asInt);
+                storeValue<std::int64_t>(p.storage, a.asInt);
             } else if (is({kTypeFloat, kTypeDouble, kTypeInt64, kTypeUInt64})) {
-                storeValue<std::int64_t>(p.data, a.asInt64);
+                storeValue<std::int64_t>(p.storage, a.asInt64);
             } else {
                 break;
             }
@@ -134,21 +147,22 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
         case kTypeFile:
         case kTypeBFile:
             if (t != p.typeCode || !a.variable) break;
-            shareStorage(p, a.dataAddress);
+            shareStorage(p, a.dataAddress, 1);
             return true;
         case kTypeUser:
             if (t != kTypeUser || !a.variable) break;
-            shareStorage(p, a.dataAddress);
-            p.extra = a.variable->extra;
+            shareStorage(p, a.dataAddress, 1);
+            p.packing = a.variable->packing;
             return true;
         case kTypePointer:
             if (!a.variable) break;
             if (t == kTypePointer) {
-                shareStorage(p, a.dataAddress);
-                p.target = a.variable->target;
+                // The caller's pointer itself: the sub may move it.
+                shareStorage(p, a.dataAddress, 1);
             } else {
-                shareStorage(p, a.dataAddress);
-                p.target = a.variable;
+                // A pointer of the sub's own to the element the argument names.
+                if (!ownStorage(in, p, 1, kWordSize)) return false;
+                storeValue<std::uintptr_t>(p.storage, static_cast<std::uintptr_t>(referenceWord(in, a.place)));
             }
             return true;
         default:
@@ -157,19 +171,17 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
     return raiseError(in, kErrWrongType);
 }
 
-// The locals of one call: a head record and a copy of every parameter record. Released with the call.
+// The locals of one call: a head record and a copy of every parameter record. The chain is handed to the
+// global chain for the call and released with it; what is still here when the call fails early is released
+// here.
 class Locals {
   public:
     explicit Locals(Interpreter& in) : in_(in) {}
     ~Locals() {
         if (!head_) return;
-        Variable* v = head_->next;
-        while (v) {
-            Variable* next = v->next;
-            if (v->count != 0 && !v->byReference) std::free(v->dimensioned && v->base ? v->base : v->data);
-            in_.noteReleased(v);
-            delete v;
-            v = next;
+        if (head_->next) {
+            head_->next->prev = nullptr;
+            in_.releaseVariables(head_->next, false);
         }
         delete head_;
     }
@@ -188,29 +200,21 @@ class Locals {
             Variable* copy = createVariable(in_, name, p->typeCode, p->count, head_);
             in_.errorCode = error;
             if (!copy) continue;
-            copy->width = p->width;
-            copy->stride = p->stride;
-            copy->extra = p->extra;
+            copy->textStride = p->textStride;
+            copy->packing = p->packing;
             copy->byReference = p->byReference;
             copy->isLocal = p->isLocal;
             std::memcpy(copy->dims, p->dims, sizeof copy->dims);
             copy->dimensioned = p->dimensioned;
-            if (copy->count != p->count) copy->count = p->count;
         }
         return true;
     }
     Variable* first() const { return head_ ? head_->next : nullptr; }
-    // The call's chain ends at the last local; what follows (variables declared in the sub) is released
-    // separately, so detach it here.
-    Variable* detachDeclared() {
-        Variable* last = head_;
-        if (!last) return nullptr;
-        while (last->next && last->next->isLocal)
-            last = last->next;
-        Variable* declared = last->next;
-        last->next = nullptr;
-        if (declared) declared->prev = nullptr;
-        return declared;
+    // Hands the chain over to the global chain for the call.
+    Variable* take() {
+        Variable* first = this->first();
+        if (head_) head_->next = nullptr;
+        return first;
     }
 
   private:
@@ -222,16 +226,21 @@ class Locals {
 bool runSubLines(Interpreter& in, const Variable& label, StatementRecord& caller) {
     StatementRecordPtr record(newStatementRecord(in));
     if (!record) return raiseError(in, kErrOutOfMemory);
-    in.currentLine = static_cast<std::uint32_t>(label.width) + 1;
+    in.currentLine = static_cast<std::uint32_t>(label.lineIndex) + 1;
     bool returned = false;
     while (in.currentLine < in.lineCount && in.takeLine()) {
         char* line = in.lines[in.currentLine];
         bool handled = true;
         if (line && *line) {
-            if (parseLine(in, *record, line)) break;
-            in.errorCode = 0;
-            handled = dispatch(in, *record);
-            if (handled && in.errorCode == 0 && record->slot == kSlotReturn) returned = true;
+            const std::size_t holds = in.holdMark();
+            const bool failed = parseLine(in, *record, line);
+            if (!failed) {
+                in.errorCode = 0;
+                handled = dispatch(in, *record);
+                if (handled && in.errorCode == 0 && record->slot == kSlotReturn) returned = true;
+            }
+            in.releaseHolds(holds);
+            if (failed) break;
         }
         ++in.currentLine;
         if (!handled || in.errorCode != 0 || returned) break;
@@ -274,7 +283,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
 
     char lookup[kArgumentCapacity];
     copyText(lookup, sizeof lookup, name);
-    Variable* label = resolveVariable(in, lookup, nullptr, false);
+    Variable* label = resolveVariable(in, lookup, nullptr, false).variable;
     if (!label) {
         if (!external) return raiseError(in, kErrUnknownName);
         in.errorCode = 0;
@@ -286,7 +295,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
             auto* storage = static_cast<std::uint8_t*>(std::calloc(kAliasCapacity, 1));
             if (storage) {
                 std::memcpy(storage, alias, kAliasCapacity);
-                label->data = storage;
+                label->storage = storage;
                 label->count = kAliasCapacity;
             }
         }
@@ -297,7 +306,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
             ++file;
         }
         std::snprintf(label->libraryName, sizeof label->libraryName, "%.79s", file);
-        label->extra = kNoResult;
+        label->returnType = kNoResult;
         // The declaration keeps the library loaded, so its static data lives from call to call.
         if (!platform::loadLibrary(label->libraryName)) return raiseError(in, kErrLibraryLoad);
         in.errorCode = 0;
@@ -307,7 +316,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
             trimRightWhite(typeName);
             const int code = findTypeCode(typeName);
             if (code < 0) return raiseError(in, kErrUnknownType);
-            label->extra = code;
+            label->returnType = code;
         }
     }
     if (label->typeCode != kTypeLabel) return true;
@@ -330,7 +339,7 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
     } else if (parseLine(in, *parsed, line)) {
         return false;
     }
-    if (label->isExternal) label->stride = parsed->argc;
+    if (label->isExternal) label->parameterCount = parsed->argc;
     for (int a = 0; a < parsed->argc; ++a) {
         char* argument = parsed->args[a];
         char* colon = std::strchr(argument, ':');
@@ -350,6 +359,8 @@ bool stmtDeclareSub(Interpreter& in, StatementRecord& record) {
             const std::uint32_t count = (isByReferenceType(code) || bracketed) ? 0 : 1;
             p = createVariable(in, parameterName, static_cast<std::uint8_t>(code), count, head);
             if (p && count == 0) p->byReference = true;
+            // A plain STRING parameter is one text (addressed by character); a bracketed one an array.
+            if (p && code == kTypeString && !bracketed) p->textStride = 1;
         } else {
             p = createVariable(in, parameterName, kTypeUser, 0, head);
         }
@@ -383,23 +394,24 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
 
     if (!in.scopeStack.pushBack(in.DECIMAL_PREC.next)) return raiseError(in, kErrOutOfMemory);
     Variable* saved = in.DECIMAL_PREC.next;
-    in.DECIMAL_PREC.next = locals.first();
-    if (locals.first()) locals.first()->prev = &in.DECIMAL_PREC;
+    Variable* first = locals.take();
+    in.DECIMAL_PREC.next = first;
+    if (first) first->prev = &in.DECIMAL_PREC;
     relinkTail(in);
+    ++in.callDepth;
 
     const bool returned = runSubLines(in, *label, record);
 
-    // Back to the caller's chain: what the sub declared is released, then the locals themselves.
+    // Back to the caller's chain: the locals and what the sub declared are released together.
+    --in.callDepth;
+    in.endCallLoops();
     in.scopeStack.popBack();
     Variable* linked = in.DECIMAL_PREC.next;
     in.DECIMAL_PREC.next = saved;
     if (saved) saved->prev = &in.DECIMAL_PREC;
     if (linked && linked != saved) {
-        Variable* declared = linked == locals.first() ? locals.detachDeclared() : linked;
-        if (declared) {
-            declared->prev = nullptr;
-            in.releaseVariables(declared, false);
-        }
+        linked->prev = nullptr;
+        in.releaseVariables(linked, false);
     }
     relinkTail(in);
     --in.currentLine;

@@ -4,52 +4,60 @@
 
 namespace basalt {
 
-std::string_view variableText(const Variable& v) {
-    const auto* text = reinterpret_cast<const char*>(v.data);
+std::string_view placeText(const Place& place) {
+    const auto* text = reinterpret_cast<const char*>(place.address);
     if (!text) return {};
-    // Bounded by the end of the string's own storage; a record without storage of its own (a by-reference
-    // parameter) by the width of the text it addresses.
-    std::size_t limit = v.width > 0 ? static_cast<std::size_t>(v.width) : 0;
-    if (v.count != 0 && v.base && v.data >= v.base && v.data < v.base + v.count) {
-        limit = static_cast<std::size_t>(v.base + v.count - v.data);
-    }
     std::size_t n = 0;
-    while (n < limit && text[n] != '\0')
+    while (n < place.width && text[n] != '\0')
         ++n;
     return {text, n};
 }
 
-std::uint64_t firstWord(const Variable& v) {
-    if (!v.data) return 0;
-    const std::uint32_t size = typeInfo(v.typeCode).elementSize;
-    if (size == 8) return loadValue<std::uint64_t>(v.data);
-    if (size == 4) return loadValue<std::uint32_t>(v.data);
-    if (size == 2) return loadValue<std::uint16_t>(v.data);
-    if (size == 1) return loadValue<std::uint8_t>(v.data);
+std::uint64_t firstWord(const Place& place) {
+    if (!place.address || !place.variable) return 0;
+    const std::uint32_t size = typeInfo(place.variable->typeCode).elementSize;
+    if (size == 8) return loadValue<std::uint64_t>(place.address);
+    if (size == 4) return loadValue<std::uint32_t>(place.address);
+    if (size == 2) return loadValue<std::uint16_t>(place.address);
+    if (size == 1) return loadValue<std::uint8_t>(place.address);
     return 0;
 }
 
-double variableNumber(const Variable& v) {
-    if (!v.data) return 0.0;
-    switch (v.typeCode) {
+double placeNumber(const Place& place) {
+    const std::uint8_t* at = place.address;
+    if (!at || !place.variable) return 0.0;
+    switch (place.variable->typeCode) {
         case kTypeChar:
-            return static_cast<double>(loadValue<std::int8_t>(v.data));
+            return static_cast<double>(loadValue<std::int8_t>(at));
         case kTypeInt:
-            return static_cast<double>(loadValue<std::int32_t>(v.data));
+            return static_cast<double>(loadValue<std::int32_t>(at));
         case kTypeFloat:
-            return static_cast<double>(loadValue<float>(v.data));
+            return static_cast<double>(loadValue<float>(at));
         case kTypeWord:
-            return static_cast<double>(loadValue<std::uint16_t>(v.data));
+            return static_cast<double>(loadValue<std::uint16_t>(at));
         case kTypeDouble:
-            return loadValue<double>(v.data);
+            return loadValue<double>(at);
         case kTypeInt64:
         case kTypeUInt64:
-            return static_cast<double>(loadValue<std::int64_t>(v.data));
+            return static_cast<double>(loadValue<std::int64_t>(at));
         case kTypeUInt:
-            return static_cast<double>(loadValue<std::uint32_t>(v.data));
+            return static_cast<double>(loadValue<std::uint32_t>(at));
         default:
-            return static_cast<double>(firstWord(v));
+            return static_cast<double>(firstWord(place));
     }
+}
+
+bool storePlaceText(const Place& place, std::string_view text) {
+    if (!place.address || place.width == 0) return false;
+    if (place.oneCharacter) {
+        if (place.width <= 1) return false;
+        if (!text.empty()) *place.address = static_cast<std::uint8_t>(text[0]);
+        return true;
+    }
+    const std::size_t n = text.size() < place.width - 1 ? text.size() : place.width - 1;
+    if (n > 0) std::memmove(place.address, text.data(), n);
+    place.address[n] = 0;
+    return true;
 }
 
 bool isNumericType(std::uint8_t typeCode) {

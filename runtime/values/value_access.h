@@ -1,7 +1,7 @@
-// Reading and writing the value a variable's cursor addresses.
+// Reading and writing the value a place addresses.
 //
 // Storage is raw bytes, so every access goes through memcpy (no alignment assumptions) and every text read
-// is bounded by the end of the storage, never only by a NUL that might be missing.
+// is bounded by the width of its place, never only by a NUL that might be missing.
 #pragma once
 
 #include <cstdint>
@@ -24,15 +24,21 @@ void storeValue(std::uint8_t* address, T value) {
     if (address) std::memcpy(address, &value, sizeof value);
 }
 
-// The text a STRING variable addresses, up to its NUL and never past the end of its storage.
-std::string_view variableText(const Variable& v);
+// The text a STRING place addresses, up to its NUL and never past the place's width.
+std::string_view placeText(const Place& place);
 
-// The first storage word of a variable (pointer-sized for the handle-like types), 0 when it has none.
-std::uint64_t firstWord(const Variable& v);
+// The first storage word of the addressed element (pointer-sized for the handle-like types), 0 when there
+// is none.
+std::uint64_t firstWord(const Place& place);
 
-// The numeric value of a variable as expressions read it: CHAR signed, WORD and UINT unsigned, INT64 and
+// The numeric value at a place as expressions read it: CHAR signed, WORD and UINT unsigned, INT64 and
 // UINT64 as signed 64 bits, every other type its first storage word read as unsigned.
-double variableNumber(const Variable& v);
+double placeNumber(const Place& place);
+
+// Stores a text at a STRING place, cut to the place's width with its NUL; at a single character (a place
+// with `oneCharacter`) the first character of the text alone. False when the place has no room: no width,
+// or a single character that is its text's terminator.
+bool storePlaceText(const Place& place, std::string_view text);
 
 // True for the types whose values are numbers.
 bool isNumericType(std::uint8_t typeCode);

@@ -1,14 +1,18 @@
-// The Variable record: a named, typed value with its own storage, linked into a chain.
+// The Variable record and the place a lookup yields.
 //
-// Every value a script names lives in one of these. Chains are doubly linked through prev/next and searched
-// by walking; the global chain always begins with the three records embedded in the Interpreter
-// (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC), which are marked static and never freed. `data` is a cursor:
-// each lookup points it at the addressed element (and, for texts, sets `width`), so an indexed reference
-// selects its element only until the next lookup of the same variable.
+// Every value a script names lives in a Variable: a named, typed record with its own storage, linked into a
+// chain. Chains are doubly linked through prev/next; the global chain always begins with the three records
+// embedded in the Interpreter (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC), which are marked static and
+// never freed.
 //
-// Storage is a zero-filled heap block of `count` bytes' worth of elements (`count` elements of the type's
-// element size, or `count` bytes for texts); `count` 0 means the record owns none. A by-reference record
-// points into another variable's storage and never frees it.
+// Storage is a zero-filled heap block from `storage` on: `count` elements of the type's element size, or
+// `count` bytes for texts. A by-reference record shares what another variable owns (an array, a text, one
+// element) and never frees it; its `count` describes the shared part.
+//
+// A lookup never changes the record: it yields a Place that names the variable and the element the
+// reference addressed. State that belongs to one element lives where that element is named (a FOR loop's
+// frame, a memory block's table entry, a pointer's reference), so two places in one variable never disturb
+// each other.
 #pragma once
 
 #include <cstdint>
@@ -25,14 +29,17 @@ struct Variable {
     Variable* prev = nullptr;
     Variable* next = nullptr;
     Variable* params = nullptr;  // LABEL_0: head of the sub's parameter chain
-    Variable* target = nullptr;  // POINTER: the variable pointed to
     std::uint8_t typeCode = 0;
-    std::int32_t width = 0;   // STRING: capacity of the addressed text; LABEL_0: line index; FOR: loop line
-    std::int32_t stride = 0;  // STRING: bytes per element; external LABEL_0: parameter count; FOR: limit
-    std::int32_t extra = 0;   // USER_0: packing; external LABEL_0: return type; FOR: step (0 = idle)
-    std::uint32_t count = 0;  // elements of own storage; 0 = owns none
-    std::uint8_t* data = nullptr;  // the element the last lookup selected
-    std::uint8_t* base = nullptr;  // start of a dimensioned variable's storage
+    std::int32_t lineIndex = 0;       // LABEL_0: the line table index of the label's own line
+    std::int32_t textStride = 0;      // STRING: bytes per element; 1 when indices address characters
+    std::int32_t packing = 0;         // USER_0: the packing value of its record type
+    std::int32_t parameterCount = 0;  // external LABEL_0: declared parameter count
+    std::int32_t returnType = 0;      // external LABEL_0: the returned TypeCode, kNoResult for none
+    std::uint32_t count = 0;          // elements of storage (bytes for a text); 0 = none
+    std::uint8_t* storage = nullptr;  // the first element
+    std::uint32_t recordedSize = 0;   // TEMPORARY until block table keeps it
+    std::uint64_t serial = 0;         // identifies the record for the whole run; never reused
+    std::uint32_t holds = 0;          // statements in progress that looked the record up
     bool isStatic = false;
     bool isLocal = false;
     bool isExternal = false;
@@ -40,8 +47,23 @@ struct Variable {
     bool dimensioned = false;
     bool byReference = false;
     bool callerCleans = false;
+    bool released = false;  // deleted while held: out of every chain, freed when the last hold ends
     char libraryName[kLibraryNameCapacity] = {};
     std::int32_t dims[3] = {0, 0, 0};
+};
+
+// Where a reference leads: the variable and the addressed element. `width` is the number of bytes that
+// belong to the element from `address` on: the element size, or for a text the capacity of the addressed
+// text with its NUL. `oneCharacter` marks a single character of a text addressed by one index: storing a
+// text there replaces just that character.
+struct Place {
+    Variable* variable = nullptr;
+    std::uint8_t* address = nullptr;
+    std::uint32_t width = 0;
+    bool oneCharacter = false;
+
+    explicit operator bool() const { return variable != nullptr; }
+    Variable* operator->() const { return variable; }
 };
 
 }  // namespace basalt

@@ -217,20 +217,19 @@ bool readIndex(Interpreter& in, char* text, std::int64_t& index) {
         index = readAutoBase(text);
         return true;
     }
-    Variable* named = resolveVariable(in, text, nullptr, false);
+    const Place named = resolveVariable(in, text, nullptr, false);
     if (!named) return false;
-    if (named->typeCode != kTypeInt || !named->data) {
+    if (named->typeCode != kTypeInt || !named.address) {
         in.errorCode = kErrWrongType;
         return false;
     }
-    std::int32_t value = 0;
-    std::memcpy(&value, named->data, sizeof value);
-    index = value;
+    index = loadValue<std::int32_t>(named.address);
     return true;
 }
 
-// Points a dimensioned variable's cursors at the element its index text (after "[") addresses.
-bool selectElement(Interpreter& in, Variable& v, char* indexText) {
+// Narrows a place in a dimensioned variable to the element its index text (after "[") addresses.
+bool selectElement(Interpreter& in, Place& place, char* indexText) {
+    const Variable& v = *place.variable;
     std::int64_t index[kMaxDimensions] = {0, 0, 0};
     int given = 0;
     {
@@ -253,11 +252,12 @@ bool selectElement(Interpreter& in, Variable& v, char* indexText) {
     // The extents may come from elsewhere (a by-reference parameter), so the block's size has the last
     // word: the element number is built so that it cannot overflow, and its bytes must lie in the block.
     const bool isText = v.typeCode == kTypeString;
-    const std::int64_t unit = isText ? v.stride : typeInfo(v.typeCode).elementSize;
-    const std::int64_t span = isText && v.stride == 1 ? 1 : unit;
+    const bool byCharacter = isText && v.textStride == 1;
+    const std::int64_t unit = isText ? v.textStride : typeInfo(v.typeCode).elementSize;
+    const std::int64_t span = byCharacter ? 1 : unit;
     const auto limit = static_cast<std::int64_t>(storageBytes(v));
     std::int64_t element = index[2];
-    bool inside = v.base != nullptr && unit > 0;
+    bool inside = v.storage != nullptr && unit > 0;
     for (int d = 1; d >= 0 && inside; --d) {
         const std::int64_t extent = v.dims[d] > 0 ? v.dims[d] : 0;
         inside = extent == 0 || element <= limit / extent;
@@ -268,12 +268,13 @@ bool selectElement(Interpreter& in, Variable& v, char* indexText) {
         return false;
     }
     const std::int64_t offset = element * unit;
-    v.data = v.base + offset;
-    if (isText && v.stride == 1) {
-        // A tail never reaches past the block, whatever the extents claim.
-        const std::int64_t tail =
-            given == 1 ? 1 : std::min<std::int64_t>(v.dims[0] - index[0], limit - offset);
-        v.width = static_cast<std::int32_t>(tail);
+    place.address = v.storage + offset;
+    place.width = static_cast<std::uint32_t>(std::min<std::int64_t>(unit, limit - offset));
+    if (byCharacter) {
+        // The rest of the text from the addressed character, never past the block. With one index a
+        // stored text replaces just that character.
+        place.width = static_cast<std::uint32_t>(std::min<std::int64_t>(v.dims[0] - index[0], limit - offset));
+        place.oneCharacter = given == 1;
     }
     return true;
 }
@@ -281,9 +282,10 @@ bool selectElement(Interpreter& in, Variable& v, char* indexText) {
 enum class Lookup { kFound, kNotFound, kFailed };
 
 // Steps of a lookup on one chain: the name (after an optional "#"), then the index in brackets. The member
-// part has already been cut off by the caller.
-Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Variable*& result) {
-    result = nullptr;
+// part has already been cut off by the caller. Each record found is held by the statement in progress
+// before an index expression runs, so that nothing the expression does can free it under the lookup.
+Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Place& result) {
+    result = Place{};
     const bool dereference = text[0] == '#';
     char* name = dereference ? text + 1 : text;
     char* bracket = std::strlen(name) > 1 ? std::strchr(name, '[') : nullptr;
@@ -294,47 +296,44 @@ Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Variable*& r
     Variable* v = chainHead ? chainHead : &in.SYSTEM_STDOUT0;
     while (v && !nameMatches(v->name, name, length))
         v = v->next;
-    // A pointer whose target has been released refers to nothing.
-    if (v && dereference) v = in.isLive(v->target) ? v->target : nullptr;
     if (!v) return Lookup::kNotFound;
+    if (!in.hold(v)) return Lookup::kFailed;
 
-    if (v->typeCode == kTypeString && v->stride == 1) {
-        // A previous character selection does not persist; the text spans its first extent (and never
-        // more than the block).
-        v->width = static_cast<std::int32_t>(
-            std::min<std::int64_t>(v->dims[0], static_cast<std::int64_t>(storageBytes(*v))));
+    Place place = placeOf(*v);
+    if (dereference) {
+        // The pointer's word names its target element; a word that names nothing finds nothing.
+        place = v->typeCode == kTypePointer ? referencedPlace(in, loadValue<std::uintptr_t>(place.address))
+                                            : Place{};
+        if (!place) return Lookup::kNotFound;
+        if (!in.hold(place.variable)) return Lookup::kFailed;
+        if (bracket) place = placeOf(*place.variable);
     }
-    if (v->dimensioned) {
-        if (!bracket) {
-            v->data = v->base;
-        } else if (!selectElement(in, *v, bracket + 1)) {
-            return Lookup::kFailed;
-        }
-    }
-    result = v;
+    if (bracket && place->dimensioned && !selectElement(in, place, bracket + 1)) return Lookup::kFailed;
+    result = place;
     return Lookup::kFound;
 }
 
 // Runs a text that names no variable as a statement and yields the result variable it filled.
-Variable* runAsStatement(Interpreter& in, const char* text) {
+Place runAsStatement(Interpreter& in, const char* text) {
     char line[kArgumentCapacity];
     const std::size_t length = std::strlen(text);
     if (length >= sizeof line) {
         in.errorCode = kErrUnknownName;
-        return nullptr;
+        return {};
     }
     std::memcpy(line, text, length + 1);
     StatementRecordPtr record(newStatementRecord(in));
     if (!record) {
         if (in.errorCode == 0) in.errorCode = kErrOutOfMemory;
-        return nullptr;
+        return {};
     }
     if (parseLine(in, *record, line)) {
         in.errorCode = kErrUnknownName;
-        return nullptr;
+        return {};
     }
-    if (!dispatch(in, *record)) return nullptr;
-    return resultVariable(in, record->resultType);
+    if (!dispatch(in, *record)) return {};
+    Variable* result = resultVariable(in, record->resultType);
+    return result ? placeOf(*result) : Place{};
 }
 
 void recordDetail(Interpreter& in, const char* text) {
@@ -357,12 +356,54 @@ bool sameName(const char* a, const char* b) {
 }
 
 std::uint8_t* storageStart(const Variable& v) {
-    return v.dimensioned && v.base ? v.base : v.data;
+    return v.storage;
 }
 
 std::uint64_t storageBytes(const Variable& v) {
     const std::uint64_t elementSize = v.typeCode == kTypeString ? 1 : typeInfo(v.typeCode).elementSize;
     return static_cast<std::uint64_t>(v.count) * elementSize;
+}
+
+Place placeOf(Variable& v) {
+    Place place{&v, v.storage, 0, false};
+    if (!v.storage) return place;
+    const std::uint64_t bytes = storageBytes(v);
+    std::uint64_t width = typeInfo(v.typeCode).elementSize;
+    if (v.typeCode == kTypeString) {
+        // A text addressed without index spans its first extent, or one element of an array of texts.
+        width = v.textStride == 1 ? static_cast<std::uint64_t>(std::max(v.dims[0], 0))
+                                  : static_cast<std::uint64_t>(std::max(v.textStride, 0));
+    }
+    place.width = static_cast<std::uint32_t>(std::min(width, bytes));
+    return place;
+}
+
+Place referencedPlace(Interpreter& in, std::uint64_t word) {
+    const ReferenceTable::Reference* reference = in.references.find(word);
+    Variable* v = reference ? in.liveVariable(reference->serial) : nullptr;
+    if (!v) return {};
+    Place place = placeOf(*v);
+    const std::uint64_t bytes = storageBytes(*v);
+    if (reference->offset == 0 || !place.address) return place;
+    if (reference->offset >= bytes) return {};
+    place.address += reference->offset;
+    if (v->typeCode == kTypeString) {
+        // The rest of the text the element starts in.
+        const std::uint64_t unit = v->textStride == 1 ? static_cast<std::uint64_t>(std::max(v->dims[0], 1))
+                                                      : static_cast<std::uint64_t>(std::max(v->textStride, 1));
+        const std::uint64_t rest = unit - reference->offset % unit;
+        place.width = static_cast<std::uint32_t>(std::min(rest, bytes - reference->offset));
+    } else {
+        place.width = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(typeInfo(v->typeCode).elementSize, bytes - reference->offset));
+    }
+    return place;
+}
+
+std::uint64_t referenceWord(Interpreter& in, const Place& place) {
+    if (!place || !place.variable->storage || place.address < place.variable->storage) return 0;
+    const auto offset = static_cast<std::uint64_t>(place.address - place.variable->storage);
+    return in.references.wordFor(place.variable->serial, offset);
 }
 
 Variable* resultVariable(Interpreter& in, std::int32_t resultType) {
@@ -447,7 +488,7 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
         return nullptr;
     }
     auto* var = new (std::nothrow) Variable;
-    if (!var || !in.noteCreated(var)) {
+    if (!var || !in.noteCreated(*var)) {
         delete var;
         std::free(storage);
         in.errorCode = kErrOutOfMemory;
@@ -459,42 +500,39 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
 
     std::memcpy(var->name, name, std::strlen(name) + 1);
     var->typeCode = typeCode;
-    if (typeCode == kTypeString) var->width = var->stride = kStringCapacity;
+    if (typeCode == kTypeString) var->textStride = kStringCapacity;
     if (elements == 0) {
         var->dimensioned = dimensionText != nullptr || typeCode == kTypeString;
         return var;
     }
     var->count = static_cast<std::uint32_t>(elements);
-    var->data = storage;
+    var->storage = storage;
     if (dimensionText) {
         for (int i = 0; i < kMaxDimensions; ++i)
             var->dims[i] = dims.extents[i];
         if (isIString) {
             var->typeCode = kTypeString;
-            var->stride = 1;
-            var->width = var->dims[0];
+            var->textStride = 1;
         }
-        var->base = storage;
         var->dimensioned = true;
     } else if (typeCode == kTypeString) {
-        var->stride = 1;
+        var->textStride = 1;
         var->dims[0] = kStringCapacity;
-        var->base = storage;
         var->dimensioned = true;
     }
     return var;
 }
 
-Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead, bool allowStatement) {
+Place resolveVariable(Interpreter& in, char* reference, Variable* chainHead, bool allowStatement) {
     if (!reference) {
         in.errorCode = kErrUnknownName;
-        return nullptr;
+        return {};
     }
     char* const text = skipBlanks(reference);
     char* const point =
         text[0] != '\0' && text[1] != '\0' ? findOutsideQuotes(text, '.', true, false) : nullptr;
 
-    Variable* result = nullptr;
+    Place result;
     Lookup outcome;
     {
         TextCut memberCut(point);
@@ -519,12 +557,11 @@ Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead,
     if (!point || !result || result->typeCode != kTypeUser) return result;
 
     // A member of a record: the element's storage word holds the head of its member chain.
-    Variable* members = nullptr;
-    if (result->data) std::memcpy(&members, result->data, sizeof members);
+    Variable* members = result.address ? loadValue<Variable*>(result.address) : nullptr;
     if (!members) {
         if (in.errorCode == 0) in.errorCode = kErrUnknownName;
         recordDetail(in, text);
-        return nullptr;
+        return {};
     }
     result = resolveVariable(in, point + 1, members, true);
     if (!result) recordDetail(in, text);
@@ -534,7 +571,7 @@ Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead,
 Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
     Variable* v = variable;
     if (!v) {
-        v = name ? resolveVariable(in, name, nullptr, true) : nullptr;
+        v = name ? resolveVariable(in, name, nullptr, true).variable : nullptr;
         if (!v) {
             if (in.errorCode == 0) in.errorCode = kErrUnknownName;
             return nullptr;
@@ -545,23 +582,12 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
         in.errorCode = kErrSystemVariable;
         return nullptr;
     }
-    const bool ownsStorage = v->count != 0 && !v->byReference;
-    if (v->typeCode == kTypeUser && ownsStorage) {
-        std::uint8_t* const storage = storageStart(*v);
-        for (std::uint32_t i = 0; storage && i < v->count; ++i) {
-            Variable* members = nullptr;
-            std::memcpy(&members, storage + static_cast<std::size_t>(i) * kWordSize, sizeof members);
-            if (members) in.releaseVariables(members, false);
-        }
-    }
     Variable* const previous = v->prev;
     if (previous) previous->next = v->next;
     if (v->next) v->next->prev = previous;
     if (in.variableTail == v) in.variableTail = previous;
-    if (v->typeCode == kTypeLabel && v->params) in.releaseVariables(v->params, false);
-    if (ownsStorage) std::free(storageStart(*v));
-    in.noteReleased(v);
-    delete v;
+    v->prev = v->next = nullptr;
+    in.dropVariable(v);
     return previous;
 }
 
@@ -573,13 +599,12 @@ bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[
     }
     char reference[256];
     copyText(reference, sizeof reference, text + 1);
-    const Variable* holder = resolveVariable(in, reference, nullptr, true);
+    const Place holder = resolveVariable(in, reference, nullptr, true);
     if (!holder) {
         if (in.errorCode == 0) in.errorCode = kErrUnknownName;
         return false;
     }
-    const std::string_view held =
-        holder->typeCode == kTypeString ? variableText(*holder) : std::string_view{};
+    const std::string_view held = holder->typeCode == kTypeString ? placeText(holder) : std::string_view{};
     std::snprintf(name, sizeof name, "%.*s", static_cast<int>(held.size()), held.data() ? held.data() : "");
     return true;
 }
@@ -587,7 +612,7 @@ bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[
 Variable* findLabel(Interpreter& in, const char* argument) {
     char name[256];
     if (!nameThroughIndirection(in, argument, name)) return nullptr;
-    Variable* label = resolveVariable(in, name, nullptr, false);
+    Variable* label = resolveVariable(in, name, nullptr, false).variable;
     if (!label) {
         in.errorCode = kErrLabelNotFound;
         return nullptr;

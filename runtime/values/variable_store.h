@@ -23,16 +23,27 @@ class Interpreter;
 Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std::uint32_t elementCount,
                          Variable* chainHead = nullptr);
 
-// Finds the variable a reference names ("name", "#pointer", "arr[i, j]", "rec.member", "rec[2].m") and points
-// its cursors at the addressed element. The text is cut while examined and restored before returning.
-// With no chain head the global chain is searched (and, during a sub call, the user globals as a fallback).
-// With allowStatement, a name that is no variable is run as a statement and its result variable returned.
-// Returns null with errorCode set on failure.
-Variable* resolveVariable(Interpreter& in, char* reference, Variable* chainHead = nullptr,
-                          bool allowStatement = true);
+// Finds the place a reference names ("name", "#pointer", "arr[i, j]", "rec.member", "rec[2].m"): the variable
+// and the addressed element. The text is cut while examined and restored before returning. With no chain
+// head the global chain is searched (and, during a sub call, the user globals as a fallback). With
+// allowStatement, a name that is no variable is run as a statement and its result variable returned.
+// Every variable found is held by the statement in progress, so it outlives anything that statement runs.
+// Returns an empty place with errorCode set on failure.
+Place resolveVariable(Interpreter& in, char* reference, Variable* chainHead = nullptr,
+                      bool allowStatement = true);
+
+// The place of a variable's first element, as a reference without index addresses it.
+Place placeOf(Variable& v);
+
+// Pointers: a POINTER's word names one element of one variable through the Interpreter's reference table.
+// The place a word names, or an empty place when it names nothing (never set, forged, or its variable gone);
+// and the word that names a place (0 when the table cannot take it).
+Place referencedPlace(Interpreter& in, std::uint64_t word);
+std::uint64_t referenceWord(Interpreter& in, const Place& place);
 
 // Removes a variable, found by name (when `variable` is null) or given. Returns the record that preceded it
-// in its chain, or null with errorCode set.
+// in its chain, or null with errorCode set. A record that a statement in progress still holds leaves every
+// chain at once and is freed when the last hold ends.
 Variable* deleteVariable(Interpreter& in, char* name, Variable* variable);
 
 // The name a GOTO or CALL argument gives: the argument itself (blanks skipped), or, when it begins with "$",
@@ -50,8 +61,8 @@ bool sameName(const char* a, const char* b);
 // null for 99 and every other value.
 Variable* resultVariable(Interpreter& in, std::int32_t resultType);
 
-// Where a record's storage starts (`base` for a dimensioned record, else `data`) and how many bytes it
-// spans (`count` bytes for a text, `count` elements otherwise).
+// Where a record's storage starts and how many bytes it spans (`count` bytes for a text, `count` elements
+// otherwise).
 std::uint8_t* storageStart(const Variable& v);
 std::uint64_t storageBytes(const Variable& v);
 

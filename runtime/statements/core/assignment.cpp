@@ -3,8 +3,10 @@
 // and target types, and only an expression is evaluated. Combinations the matrix does not list fail with
 // error 11. Several values (a raw assignment record with more arguments) fill consecutive array elements.
 //
-// The target's element address is taken once, before any value is read: reading a value may look up the
-// same variable again (a[1] = a[2]) and move its cursor.
+// The target's place is taken once, before any value is read; each value is read through a place of its
+// own, so one variable on both sides (a[1] = a[2], recs[1] = recs[0]) copies one element into another. The
+// statement holds the target, so a value that runs a sub deleting it writes into storage that is freed only
+// when the statement is done.
 #include "statements/core/assignment.h"
 
 #include <cstdlib>
@@ -23,27 +25,29 @@
 namespace basalt {
 namespace {
 
-// Where one value goes: the element's address and, for texts, the bytes available there (NUL included).
+// Where one value goes: the element's address and, for texts, the bytes available there (NUL included)
+// and whether just one character is replaced.
 struct Destination {
     Variable& variable;
     std::uint8_t* at;
     std::size_t textCapacity;
+    bool oneCharacter;
 };
 
 bool isArray(const Variable& v) {
-    if (v.typeCode == kTypeString) return v.stride > 1 || v.dims[1] > 0;
+    if (v.typeCode == kTypeString) return v.textStride > 1 || v.dims[1] > 0;
     return v.dimensioned;
 }
 
 std::uint8_t* storageEnd(const Variable& v) {
-    if (!v.dimensioned || !v.base) return nullptr;
-    return v.base + static_cast<std::size_t>(v.count) *
-                        (v.typeCode == kTypeString ? 1 : typeInfo(v.typeCode).elementSize);
+    if (!v.dimensioned || !v.storage) return nullptr;
+    return v.storage + storageBytes(v);
 }
 
 // Bytes between two elements of the target.
 std::size_t elementStep(const Variable& v) {
-    if (v.typeCode == kTypeString) return static_cast<std::size_t>(v.stride > 1 ? v.stride : v.dims[0]);
+    if (v.typeCode == kTypeString)
+        return static_cast<std::size_t>(v.textStride > 1 ? v.textStride : v.dims[0]);
     return typeInfo(v.typeCode).elementSize;
 }
 
@@ -59,13 +63,9 @@ void storeWord(const Destination& d, std::int64_t value) {
 // Copies a text into a STRING element, bounded by the element. A one-character selection replaces exactly
 // that character; the last byte of a string's storage holds its terminator and is never replaced.
 bool storeText(Interpreter& in, const Destination& d, const char* text, std::size_t length) {
-    Variable& v = d.variable;
     if (d.textCapacity == 0) return raiseError(in, kErrIndexRange);
-    if (v.width == 1 && d.at == v.data && v.stride == 1) {
-        std::uint8_t* end = storageEnd(v);
-        if (end && d.at + 1 >= end) return raiseError(in, kErrIndexRange);
-        if (v.dims[0] > 0 && v.base && (d.at - v.base + 1) % v.dims[0] == 0)
-            return raiseError(in, kErrIndexRange);
+    if (d.oneCharacter) {
+        if (d.textCapacity <= 1) return raiseError(in, kErrIndexRange);
         if (length > 0) *d.at = static_cast<std::uint8_t>(text[0]);
         return true;
     }
@@ -137,32 +137,33 @@ struct SourceNumber {
     std::int64_t integer = 0;  // CHAR, WORD, UINT zero-extended; INT sign-extended; INT64/UINT64 bits
 };
 
-SourceNumber readSource(const Variable& s) {
+SourceNumber readSource(const Place& source) {
     SourceNumber n;
-    switch (s.typeCode) {
+    const std::uint8_t* data = source.address;
+    switch (source->typeCode) {
         case kTypeChar:
-            n.integer = loadValue<std::uint8_t>(s.data);
+            n.integer = loadValue<std::uint8_t>(data);
             break;
         case kTypeWord:
-            n.integer = loadValue<std::uint16_t>(s.data);
+            n.integer = loadValue<std::uint16_t>(data);
             break;
         case kTypeUInt:
-            n.integer = loadValue<std::uint32_t>(s.data);
+            n.integer = loadValue<std::uint32_t>(data);
             break;
         case kTypeInt:
-            n.integer = loadValue<std::int32_t>(s.data);
+            n.integer = loadValue<std::int32_t>(data);
             break;
         case kTypeInt64:
         case kTypeUInt64:
-            n.integer = loadValue<std::int64_t>(s.data);
+            n.integer = loadValue<std::int64_t>(data);
             break;
         case kTypeFloat:
             n.isReal = true;
-            n.real = loadValue<float>(s.data);
+            n.real = loadValue<float>(data);
             break;
         case kTypeDouble:
             n.isReal = true;
-            n.real = loadValue<double>(s.data);
+            n.real = loadValue<double>(data);
             break;
         default:
             break;
@@ -179,24 +180,22 @@ bool oneOf(std::uint8_t t, std::initializer_list<std::uint8_t> types) {
     return false;
 }
 
-bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s) {
-    Variable& t = d.variable;
+bool storeFromVariable(Interpreter& in, const Destination& d, const Place& source) {
+    const Variable& t = d.variable;
+    const Variable& s = *source.variable;
+    const std::uint8_t* data = source.address;
     std::uint8_t* at = d.at;
     if (t.typeCode == s.typeCode) {
         switch (t.typeCode) {
             case kTypeString: {
-                const std::string_view text = variableText(s);
+                const std::string_view text = placeText(source);
                 return storeText(in, d, text.data() ? text.data() : "", text.size());
             }
             case kTypeUser: {
                 Variable* to = loadValue<Variable*>(at);
-                const Variable* from = loadValue<Variable*>(s.data);
+                const Variable* from = loadValue<Variable*>(data);
                 return copyInstance(in, to, from);
             }
-            case kTypePointer:
-                std::memcpy(at, s.data, kWordSize);
-                t.target = s.target;
-                return true;
             case kTypeChar:
             case kTypeWord:
             case kTypeInt:
@@ -208,31 +207,29 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Variable& s)
             case kTypeDouble:
             case kTypeInt64:
             case kTypeUInt64:
-                if (!s.data) return raiseError(in, kErrCannotAssign);
-                std::memcpy(at, s.data, typeInfo(t.typeCode).elementSize);
+            case kTypePointer:
+                if (!data) return raiseError(in, kErrCannotAssign);
+                std::memmove(at, data, typeInfo(t.typeCode).elementSize);
                 return true;
             default:
                 return raiseError(in, kErrCannotAssign);
         }
     }
     if (t.typeCode == kTypePointer) {
-        std::uint64_t word = 0;
-        const auto address = reinterpret_cast<std::uintptr_t>(s.data);
-        std::memcpy(&word, &address, sizeof address);
-        std::memcpy(at, &word, kWordSize);
-        t.target = const_cast<Variable*>(&s);
+        // A pointer to the element the source names.
+        storeValue<std::uintptr_t>(at, static_cast<std::uintptr_t>(referenceWord(in, source)));
         return true;
     }
-    const SourceNumber n = readSource(s);
+    const SourceNumber n = readSource(source);
     const std::uint8_t from = s.typeCode;
     switch (t.typeCode) {
         case kTypeString:
             if (from != kTypeChar || !at) return raiseError(in, kErrCannotAssign);
-            if (d.textCapacity > 1) *at = loadValue<std::uint8_t>(s.data);
+            if (d.textCapacity > 1) *at = loadValue<std::uint8_t>(data);
             return true;
         case kTypeChar:
             if (from == kTypeString) {
-                storeValue<std::uint8_t>(at, s.data ? *s.data : 0);
+                storeValue<std::uint8_t>(at, loadValue<std::uint8_t>(data));
                 return true;
             }
             if (!oneOf(from, {kTypeInt, kTypeWord, kTypeUInt, kTypeFloat, kTypeDouble})) break;
@@ -278,7 +275,7 @@ bool storeFromExpression(Interpreter& in, const Destination& d, const char* text
     switch (d.variable.typeCode) {
         case kTypeString: {
             if (!in.stringResult) return raiseError(in, kErrCannotAssign);
-            const std::string_view result = variableText(*in.systemString);
+            const std::string_view result = placeText(placeOf(*in.systemString));
             return storeText(in, d, result.data() ? result.data() : "", result.size());
         }
         case kTypeChar:
@@ -301,8 +298,7 @@ bool storeFromExpression(Interpreter& in, const Destination& d, const char* text
             storeValue<double>(at, value);
             return true;
         case kTypePointer:
-            std::memcpy(at, in.systemPointer->data, kWordSize);
-            d.variable.target = in.systemPointer->target;
+            std::memcpy(at, in.systemPointer->storage, kWordSize);
             return true;
         case kTypeInt64:
         case kTypeUInt64:
@@ -341,7 +337,7 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
     if (record.argc < 2) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
     copyText(name, sizeof name, record.args[0]);
-    Variable* target = resolveVariable(in, name, nullptr, false);
+    Place target = resolveVariable(in, name, nullptr, false);
     if (!target) {
         const char* written = record.args[0];
         while (*written == ' ' || *written == '\t')
@@ -353,32 +349,29 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
         }
         in.errorCode = 0;
         copyText(name, sizeof name, written);
-        target = createVariable(in, name, type, 1);
-        if (!target) return false;
+        Variable* created = createVariable(in, name, type, 1);
+        if (!created || !in.hold(created)) return false;
+        target = placeOf(*created);
         in.errorCode = 0;
     }
-    if (target->readOnly) return raiseError(in, kErrConstant);
-    const bool array = isArray(*target);
+    Variable& variable = *target.variable;
+    if (variable.readOnly) return raiseError(in, kErrConstant);
+    const bool array = isArray(variable);
     if (record.argc >= 3 && !array) return raiseError(in, kErrBadArgument);
 
-    std::uint8_t* const first = target->data;
-    const std::int32_t firstWidth = target->width;
-    const std::size_t step = elementStep(*target);
-    std::uint8_t* const end = storageEnd(*target);
+    const std::size_t step = elementStep(variable);
+    std::uint8_t* const end = storageEnd(variable);
     for (int i = 0; i + 1 < record.argc; ++i) {
-        std::uint8_t* at = first + static_cast<std::size_t>(i) * step;
-        if (!at) return raiseError(in, kErrCannotAssign);
+        std::uint8_t* at = target.address + static_cast<std::size_t>(i) * step;
+        if (!target.address) return raiseError(in, kErrCannotAssign);
         if (array && end && at >= end) return raiseError(in, kErrTooManyValues);
         std::size_t capacity = 0;
-        if (target->typeCode == kTypeString) {
-            capacity = static_cast<std::size_t>(i == 0 ? (firstWidth > 0 ? firstWidth : 0) : step);
+        if (variable.typeCode == kTypeString) {
+            capacity = i == 0 ? target.width : step;
             if (end && at < end && capacity > static_cast<std::size_t>(end - at))
                 capacity = static_cast<std::size_t>(end - at);
         }
-        // Restore the cursor the target had when it was looked up, for the one-character rule.
-        target->data = first;
-        target->width = firstWidth;
-        const Destination d{*target, at, capacity};
+        const Destination d{variable, at, capacity, i == 0 && target.oneCharacter};
         char* value = record.args[i + 1];
         bool ok = false;
         switch (record.argKind[i + 1]) {
@@ -391,11 +384,9 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
             case kArgName: {
                 char sourceName[kArgumentCapacity];
                 copyText(sourceName, sizeof sourceName, value);
-                Variable* source = resolveVariable(in, sourceName, nullptr, true);
+                const Place source = resolveVariable(in, sourceName, nullptr, true);
                 if (!source) return raiseError(in, kErrUnknownName);
-                target->data = first;
-                target->width = firstWidth;
-                ok = storeFromVariable(in, d, *source);
+                ok = storeFromVariable(in, d, source);
                 break;
             }
             case kArgExpression:
@@ -406,8 +397,6 @@ bool stmtAssign(Interpreter& in, StatementRecord& record) {
         }
         if (!ok) return false;
     }
-    target->data = first;
-    target->width = firstWidth;
     return in.errorCode == 0;
 }
 

@@ -77,23 +77,24 @@ std::FILE* openStreamAt(Interpreter& in, const std::uint8_t* at) {
     return in.openStreams.find(wordAt(at));
 }
 
-// A variable named by an argument, for the statements that take names rather than values.
-Variable* lookUp(Interpreter& in, StatementRecord& record, int index) {
-    Variable* v = resolveVariable(in, record.args[index], nullptr, false);
-    if (!v) raiseError(in, kErrUnknownName);
-    return v;
+// The place an argument names, for the statements that take names rather than values.
+Place lookUp(Interpreter& in, StatementRecord& record, int index) {
+    const Place place = resolveVariable(in, record.args[index], nullptr, false);
+    if (!place) raiseError(in, kErrUnknownName);
+    return place;
 }
 
 std::string_view textOf(const ArgValue& value) {
-    if (value.variable && value.variable->typeCode == kTypeString) return variableText(*value.variable);
+    if (value.variable && value.variable->typeCode == kTypeString) return placeText(value.place);
     return value.text ? std::string_view(value.text) : std::string_view();
 }
 
 // The bytes of a variable's binary record, for every type but USER_0: its raw storage, and for a MEMORY
-// variable its block, when it holds one this run allocated.
-ByteSpan recordSpan(Interpreter& in, const Variable& v) {
+// variable the block its element holds, when it is one this run allocated.
+ByteSpan recordSpan(Interpreter& in, const Place& place) {
+    const Variable& v = *place.variable;
     if (v.typeCode == kTypeMemory) {
-        const BlockTable::Block* block = in.memoryBlocks.find(firstWord(v));
+        const BlockTable::Block* block = in.memoryBlocks.find(firstWord(place));
         if (!block) return {};
         // 0 means the size is unknown, and the block is a text; a block ends with a hidden NUL. The recorded
         // size may be stale (the word was copied in), so the block's own size bounds it.
@@ -105,53 +106,50 @@ ByteSpan recordSpan(Interpreter& in, const Variable& v) {
     return valueStorage(v);
 }
 
-std::size_t recordSize(Interpreter& in, const Variable& v) {
-    if (v.typeCode == kTypeUser) return instanceSize(in, memberChain(v));
-    return recordSpan(in, v).size;
+std::size_t recordSize(Interpreter& in, const Place& place) {
+    if (place->typeCode == kTypeUser) return instanceSize(in, memberChain(place));
+    return recordSpan(in, place).size;
 }
 
 // Reads a variable's record at the stream's position; the number of bytes read.
-std::size_t readRecord(Interpreter& in, std::FILE* stream, Variable& v) {
+std::size_t readRecord(Interpreter& in, std::FILE* stream, const Place& place) {
     std::size_t got = 0;
-    if (v.typeCode == kTypeUser) {
-        const Variable* chain = memberChain(v);
+    if (place->typeCode == kTypeUser) {
+        const Variable* chain = memberChain(place);
         got = readInstance(in, stream, chain);
         terminateChainTexts(chain);
     } else {
-        const ByteSpan span = recordSpan(in, v);
+        const ByteSpan span = recordSpan(in, place);
         got = span.size == 0 ? 0 : std::fread(span.bytes, 1, span.size, stream);
-        if (v.typeCode == kTypeString) terminateTexts(v);
+        if (place->typeCode == kTypeString) terminateTexts(*place.variable);
     }
     return got;
 }
 
-void writeRecord(Interpreter& in, std::FILE* stream, const Variable& v) {
-    if (v.typeCode == kTypeUser) {
-        writeInstance(in, stream, memberChain(v));
+void writeRecord(Interpreter& in, std::FILE* stream, const Place& place) {
+    if (place->typeCode == kTypeUser) {
+        writeInstance(in, stream, memberChain(place));
         return;
     }
-    const ByteSpan span = recordSpan(in, v);
+    const ByteSpan span = recordSpan(in, place);
     if (span.size > 0) std::fwrite(span.bytes, 1, span.size, stream);
 }
 
 // One READ target from a text file. False on a run error.
-bool readText(Interpreter& in, std::FILE* stream, Variable& target) {
-    switch (target.typeCode) {
+bool readText(Interpreter& in, std::FILE* stream, const Place& target) {
+    switch (target->typeCode) {
         case kTypeLabel:
         case kTypeUser:
             return raiseError(in, kErrWrongType);
         case kTypeString: {
-            const std::size_t capacity = textCapacity(target);
-            if (!readTextLine(stream, reinterpret_cast<char*>(target.data), capacity))
+            if (!readTextLine(stream, reinterpret_cast<char*>(target.address), target.width))
                 in.fileStatus() = kStatusReadNothing;
             return true;
         }
         default: {
-            const std::size_t capacity = target.typeCode == kTypeIString
-                                             ? textCapacity(target)
-                                             : typeInfo(target.typeCode).elementSize;
+            const std::size_t capacity = typeInfo(target->typeCode).elementSize;
             // Nothing stored when the file ends before the value: the status stays as it is.
-            if (scanValue(stream, target.typeCode, target.data, capacity) == ScanResult::kNoMatch)
+            if (scanValue(stream, target->typeCode, target.address, capacity) == ScanResult::kNoMatch)
                 in.fileStatus() = kStatusReadNothing;
             return true;
         }
@@ -174,22 +172,22 @@ bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
     ArgValue number;
     if (!getArgument(in, number, record, 1, kWantNumeric)) return false;
     if (number.asInt < 1) return raiseError(in, kErrBadPosition);
-    Variable* v = lookUp(in, record, 2);
+    const Place v = lookUp(in, record, 2);
     if (!v) return false;
     in.fileStatus() = kStatusOk;
 
     // Resolving the other arguments may have run statements: the stream is looked up again.
     std::FILE* stream = openStreamAt(in, word);
     if (!stream) return raiseError(in, kErrFileNotOpen);
-    const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, *v);
+    const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, v);
     platform::seekFile(stream, static_cast<std::int64_t>(offset));
     in.openStreams.afterSeek(stream);
     if (reading) {
         in.openStreams.beforeRead(stream);
-        if (readRecord(in, stream, *v) == 0) in.fileStatus() = kStatusReadNothing;
+        if (readRecord(in, stream, v) == 0) in.fileStatus() = kStatusReadNothing;
     } else {
         in.openStreams.beforeWrite(stream);
-        writeRecord(in, stream, *v);
+        writeRecord(in, stream, v);
     }
     reportStatus(in, record);
     return true;
@@ -246,12 +244,13 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
 // SYSTEM_STDOUT0 and SYSTEM_STDIN0 go back to them when they held a file of their own.
 bool stmtClose(Interpreter& in, StatementRecord& record) {
     if (record.argc != 1) return raiseError(in, kErrBadArgument);
-    Variable* v = lookUp(in, record, 0);
+    const Place v = lookUp(in, record, 0);
     if (!v) return false;
     if (!isFileType(v->typeCode)) return raiseError(in, kErrWrongType);
-    in.openStreams.close(wordAt(v->data));
-    std::FILE* standard = v == &in.SYSTEM_STDOUT0 ? stdout : (v == &in.SYSTEM_STDIN0 ? stdin : nullptr);
-    setWord(v->data, standard);
+    in.openStreams.close(wordAt(v.address));
+    std::FILE* standard =
+        v.variable == &in.SYSTEM_STDOUT0 ? stdout : (v.variable == &in.SYSTEM_STDIN0 ? stdin : nullptr);
+    setWord(v.address, standard);
     return true;
 }
 
@@ -270,23 +269,22 @@ bool stmtEof(Interpreter& in, StatementRecord& record) {
 // Stops at the first target that reads nothing (status 999).
 bool stmtRead(Interpreter& in, StatementRecord& record) {
     if (record.argc < 2) return raiseError(in, kErrBadArgument);
-    Variable* file = lookUp(in, record, 0);
+    const Place file = lookUp(in, record, 0);
     if (!file) return false;
-    // The element is kept: looking up a target may move the file variable's cursor.
-    std::uint8_t* const word = file->data;
+    std::uint8_t* const word = file.address;
     const std::uint8_t fileType = file->typeCode;
     in.fileStatus() = kStatusOk;
 
     for (int i = 1; i < record.argc && in.fileStatus() == kStatusOk; ++i) {
-        Variable* target = lookUp(in, record, i);
+        const Place target = lookUp(in, record, i);
         if (!target) return false;
         if (!isFileType(fileType)) return raiseError(in, kErrWrongType);
         std::FILE* stream = openStreamAt(in, word);
         if (!stream) return raiseError(in, kErrFileNotOpen);
         in.openStreams.beforeRead(stream);
         if (fileType == kTypeFile) {
-            if (!readText(in, stream, *target)) return false;
-        } else if (readRecord(in, stream, *target) == 0) {
+            if (!readText(in, stream, target)) return false;
+        } else if (readRecord(in, stream, target) == 0) {
             in.fileStatus() = kStatusReadNothing;
         }
     }
@@ -298,24 +296,23 @@ bool stmtRead(Interpreter& in, StatementRecord& record) {
 // A FILE gets one line formatted like PRINT, always ended; a BFILE the records of the named variables.
 bool stmtWrite(Interpreter& in, StatementRecord& record) {
     if (record.argc < 1) return raiseError(in, kErrBadArgument);
-    Variable* file = lookUp(in, record, 0);
+    const Place file = lookUp(in, record, 0);
     if (!file) return false;
     if (!isFileType(file->typeCode)) return raiseError(in, kErrWrongType);
-    std::uint8_t* const word = file->data;
+    std::uint8_t* const word = file.address;
     if (!openStreamAt(in, word)) return raiseError(in, kErrFileNotOpen);
     in.fileStatus() = kStatusOk;
 
     if (file->typeCode == kTypeFile) {
-        record.toFile = 1;
-        if (!stmtPrint(in, record)) return false;
+        if (!printLine(in, record, &file)) return false;
     } else {
         for (int i = 1; i < record.argc; ++i) {
-            Variable* v = lookUp(in, record, i);
+            const Place v = lookUp(in, record, i);
             if (!v) return false;
             std::FILE* stream = openStreamAt(in, word);
             if (!stream) return raiseError(in, kErrFileNotOpen);
             in.openStreams.beforeWrite(stream);
-            writeRecord(in, stream, *v);
+            writeRecord(in, stream, v);
         }
     }
     reportStatus(in, record);

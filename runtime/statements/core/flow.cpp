@@ -1,9 +1,11 @@
 // Flow of control. A handler that jumps sets currentLine to the line before the one to run next; the run
 // loop adds one after every line. Open WHILE and DO loops, SELECT blocks and sub calls keep frames on the
-// control stack (a line index under a marker); a FOR loop keeps its state in its counter variable: `width`
-// is the FOR line, `stride` the limit and `extra` the step (0 when no loop is active).
+// control stack (a line index under a marker). A FOR loop keeps a frame of its own on the Interpreter's
+// stack of counted loops: the counter element it counts (so two elements of one array can each count a
+// loop), the FOR line, the limit and the step. Those frames stay out of the way of the others: a WEND or
+// a CASE never meets a FOR frame, however the script left the FOR loop.
 //
-// Labels are LABEL_0 variables whose width holds the index of the label's own line. The pre-pass declares
+// Labels are LABEL_0 variables whose lineIndex holds the index of the label's own line. The pre-pass declares
 // every label before the first line runs, so a jump can reach a label further down; a label line that runs
 // declares its label again, which changes nothing.
 #include "statements/core/flow.h"
@@ -53,8 +55,7 @@ void storeReturnValue(Interpreter& in, const ArgValue& value, StatementRecord& r
             setDoubleResult(in, record, value.asDouble);
             break;
         case kTypePointer:
-            setPointerResult(in, record, value.dataAddress,
-                             value.variable ? value.variable->target : nullptr);
+            setPointerResult(in, record, value.handle);
             break;
         case kTypeInt64:
         case kTypeUInt64:
@@ -90,7 +91,7 @@ bool stmtLabel(Interpreter& in, StatementRecord& record) {
     std::memcpy(name, text, length);
     name[length] = '\0';
 
-    const Variable* found = resolveVariable(in, name, nullptr, false);
+    const Place found = resolveVariable(in, name, nullptr, false);
     if (found) {
         if (found->typeCode == kTypeLabel) return true;
         in.errorCode = kErrBadArgument;
@@ -100,7 +101,7 @@ bool stmtLabel(Interpreter& in, StatementRecord& record) {
     in.errorCode = kErrNone;
     Variable* label = createVariable(in, name, kTypeLabel, 0);
     if (!label) return false;
-    label->width = static_cast<std::int32_t>(in.currentLine);
+    label->lineIndex = static_cast<std::int32_t>(in.currentLine);
     return true;
 }
 
@@ -111,7 +112,7 @@ bool stmtGoto(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrBadArgument);
     const Variable* label = findLabel(in, record.args[0]);
     if (!label) return false;
-    in.currentLine = static_cast<std::uint32_t>(label->width);
+    in.currentLine = static_cast<std::uint32_t>(label->lineIndex);
 
     while (in.controlTop > 0) {
         const std::int32_t entry = in.popControl();
@@ -145,63 +146,66 @@ bool stmtReturn(Interpreter& in, StatementRecord& record) {
 
 // FOR counter, start, end [, step]
 // The body always runs at least once; the counter variable is created as an INT when it does not exist.
+// A FOR that runs again for the same counter element (after a jump back) starts its loop afresh.
 bool stmtFor(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     char name[kArgumentCapacity];
     copyText(name, sizeof name, record.args[0]);
-    Variable* counter = resolveVariable(in, name, nullptr, false);
+    Place counter = resolveVariable(in, name, nullptr, false);
     if (!counter) {
         if (in.errorCode == kErrIndexRange) return false;
         in.errorCode = 0;
         copyText(name, sizeof name, record.args[0]);
-        char* start = name;
-        while (*start == ' ' || *start == '\t')
-            ++start;
-        counter = createVariable(in, start, kTypeInt, 1);
-        if (!counter) return false;
+        Variable* created = createVariable(in, skipBlanks(name), kTypeInt, 1);
+        if (!created || !in.hold(created)) return false;
+        counter = placeOf(*created);
         in.errorCode = 0;
     }
     if (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)
         return raiseError(in, kErrIntegerExpected);
-    std::uint8_t* const value = counter->data;
 
     ArgValue start;
     if (!getArgument(in, start, record, 1, kWantNumeric)) return false;
-    storeValue<std::int32_t>(value, start.asInt);
-    counter->width = static_cast<std::int32_t>(in.currentLine);
+    storeValue<std::int32_t>(counter.address, start.asInt);
+    CountedLoop loop{counter->serial, counter.address, in.currentLine, 0, 1, in.callDepth};
     ArgValue limit;
     if (!getArgument(in, limit, record, 2, kWantNumeric)) return false;
-    counter->stride = limit.asInt;
-    counter->extra = 1;
+    loop.limit = limit.asInt;
     if (record.argc == 4) {
         ArgValue step;
         if (!getArgument(in, step, record, 3, kWantNumeric)) return false;
-        counter->extra = step.asInt;
+        loop.step = step.asInt;
     }
-    return true;
+    if (CountedLoop* open = in.findCountedLoop(counter)) {
+        *open = loop;
+        return true;
+    }
+    return in.pushCountedLoop(loop) || raiseError(in, kErrStackFull);
 }
 
 // NEXT counter
-// Steps the counter with 32-bit wrap-around and repeats the body until the limit is passed.
+// Steps the counter with 32-bit wrap-around and repeats the body until the limit is passed. The loop is the
+// one the current sub call opened for this counter element; without one (or with a step of 0) error 14.
 bool stmtNext(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrBadArgument);
     char name[kArgumentCapacity];
     copyText(name, sizeof name, record.args[0]);
-    Variable* counter = resolveVariable(in, name, nullptr, false);
+    const Place counter = resolveVariable(in, name, nullptr, false);
     if (!counter) return raiseError(in, kErrUnknownName);
-    if (counter->extra == 0 || (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)) {
+    CountedLoop* loop = in.findCountedLoop(counter);
+    if (!loop || loop->step == 0 || (counter->typeCode != kTypeInt && counter->typeCode != kTypeUInt)) {
         return raiseError(in, kErrWrongType);
     }
-    const std::int32_t step = counter->extra;
+    const std::int32_t step = loop->step;
     const auto next =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(loadValue<std::int32_t>(counter->data)) +
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(loadValue<std::int32_t>(counter.address)) +
                                   static_cast<std::uint32_t>(step));
-    storeValue<std::int32_t>(counter->data, next);
-    const bool finished = (step > 0 && next > counter->stride) || (step < 0 && next < counter->stride);
+    storeValue<std::int32_t>(counter.address, next);
+    const bool finished = (step > 0 && next > loop->limit) || (step < 0 && next < loop->limit);
     if (finished) {
-        counter->extra = counter->stride = counter->width = 0;
+        in.endCountedLoop(loop);
     } else {
-        in.currentLine = static_cast<std::uint32_t>(counter->width);
+        in.currentLine = loop->line;
     }
     return true;
 }

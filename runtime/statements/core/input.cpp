@@ -63,40 +63,35 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
 
     char name[kArgumentCapacity];
     copyText(name, sizeof name, record.args[target]);
-    Variable* v = resolveVariable(in, name, nullptr, true);
+    const Place v = resolveVariable(in, name, nullptr, true);
     if (!v) return raiseError(in, kErrUnknownName);
 
     char line[kLineCapacity];
     if (!readLine(line, sizeof line)) return raiseError(in, kErrEndOfInput);
     switch (v->typeCode) {
         case kTypeString: {
-            if (!v->data || v->width <= 0) return raiseError(in, kErrWrongType);
-            const std::size_t n = std::strlen(line) < static_cast<std::size_t>(v->width - 1)
-                                      ? std::strlen(line)
-                                      : static_cast<std::size_t>(v->width - 1);
-            std::memcpy(v->data, line, n);
-            v->data[n] = 0;
+            if (!storePlaceText(v, line)) return raiseError(in, kErrWrongType);
             break;
         }
         case kTypeChar:
-            storeValue<std::uint8_t>(v->data, static_cast<std::uint8_t>(line[0]));
+            storeValue<std::uint8_t>(v.address, static_cast<std::uint8_t>(line[0]));
             break;
         case kTypeInt:
         case kTypeUInt:
-            storeValue<std::int32_t>(v->data, parseLong32(line));
+            storeValue<std::int32_t>(v.address, parseLong32(line));
             break;
         case kTypeWord:
-            storeValue<std::uint16_t>(v->data, static_cast<std::uint16_t>(parseLong32(line)));
+            storeValue<std::uint16_t>(v.address, static_cast<std::uint16_t>(parseLong32(line)));
             break;
         case kTypeFloat:
-            storeValue<float>(v->data, toFloat(std::strtod(line, nullptr)));
+            storeValue<float>(v.address, toFloat(std::strtod(line, nullptr)));
             break;
         case kTypeDouble:
-            storeValue<double>(v->data, std::strtod(line, nullptr));
+            storeValue<double>(v.address, std::strtod(line, nullptr));
             break;
         case kTypeInt64:
         case kTypeUInt64:
-            storeValue<std::int64_t>(v->data, parseDecimal64(line));
+            storeValue<std::int64_t>(v.address, parseDecimal64(line));
             break;
         default:
             return raiseError(in, kErrWrongType);
@@ -116,7 +111,7 @@ bool stmtPollKey(Interpreter& in, StatementRecord& record) {
     }
     std::fflush(stdout);
     const int key = platform::pollKey(virtualKey);
-    std::uint8_t* text = in.systemString->base;
+    std::uint8_t* text = in.systemString->storage;
     text[0] = static_cast<std::uint8_t>(key);
     text[1] = 0;
     record.resultType = kTypeString;

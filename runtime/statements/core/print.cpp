@@ -42,7 +42,7 @@ void OutputBuilder::appendValue(const ArgValue& value, int precision) {
     switch (value.valueType) {
         case kTypeString:
             if (value.variable && value.variable->typeCode == kTypeString) {
-                append(variableText(*value.variable));
+                append(placeText(value.place));
             } else if (value.text) {
                 append(value.text);
             }
@@ -96,33 +96,26 @@ void OutputBuilder::appendValue(const ArgValue& value, int precision) {
 }
 
 // PRINT [value [, value ...]] [,]
-// Values are joined with nothing between them; a trailing comma keeps the line open. When `toFile` is set,
-// argument 0 is the open FILE variable to write to and the line always ends.
+// Values are joined with nothing between them; a trailing comma keeps the line open.
 bool stmtPrint(Interpreter& in, StatementRecord& record) {
+    return printLine(in, record, nullptr);
+}
+
+bool printLine(Interpreter& in, StatementRecord& record, const Place* file) {
     if (!in.outputBuffer) return true;
     OutputBuilder out(in.outputBuffer.get(), kOutputBufferSize);
-    const int first = record.toFile ? 1 : 0;
-    for (int i = first; i < record.argc; ++i) {
+    for (int i = file ? 1 : 0; i < record.argc; ++i) {
         if (record.args[i][0] == '\0') continue;
         ArgValue value;
-        if (!getArgument(in, value, record, i, kWantAny)) {
-            record.toFile = 0;
-            return false;
-        }
+        if (!getArgument(in, value, record, i, kWantAny)) return false;
         out.appendValue(value, in.decimalPrecision);
     }
 
-    if (record.toFile) {
-        record.toFile = 0;
+    if (file) {
         out.append("\n");
-        Variable* file = resolveVariable(in, record.args[0], nullptr, false);
-        if (!file) return false;
-        // Looked up again after the values: one of them may have run a statement that closed the file.
+        // The word is read after the values: one of them may have run a statement that closed the file.
         std::FILE* stream = in.openStreams.find(firstWord(*file));
-        if (!stream) {
-            in.errorCode = kErrFileNotOpen;
-            return false;
-        }
+        if (!stream) return raiseError(in, kErrFileNotOpen);
         in.openStreams.beforeWrite(stream);
         std::fwrite(out.text(), 1, out.length(), stream);
         return true;

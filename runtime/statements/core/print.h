@@ -9,8 +9,13 @@ namespace basalt {
 class Interpreter;
 struct StatementRecord;
 struct ArgValue;
+struct Place;
 
 bool stmtPrint(Interpreter& in, StatementRecord& record);
+
+// Prints the record's values as one line: to standard output like PRINT (file null), or, ended always, to
+// the text file whose FILE element `file` names (the values then start at argument 1).
+bool printLine(Interpreter& in, StatementRecord& record, const Place* file);
 
 // Appends the printed form of a value (by its type) to a bounded text: the formatting PRINT uses, shared
 // with the statements that write numbers as text.

@@ -2,8 +2,8 @@
 // that goes takes its open stream with it, as at the end of a run, so what was written is on disk at once.
 //
 // A pointer's target is a reference a script can outlive: the variable may have been deleted by name, or
-// disposed through a copy of the pointer. DISPOSE therefore deletes a target only while it still exists
-// (the Interpreter knows every live variable); a target that is gone leaves only the pointer to clear.
+// disposed through a copy of the pointer. A pointer's word names its target through the reference table,
+// which forgets a variable when it goes, so DISPOSE through a stale pointer only clears the pointer.
 #include "statements/core/release.h"
 
 #include "core/error_codes.h"
@@ -31,9 +31,9 @@ bool deleteOne(Interpreter& in, Variable& v) {
 // Deletes in order and stops at the first name that cannot be deleted; the names before it stay deleted.
 bool stmtDeleteVariables(Interpreter& in, StatementRecord& record) {
     for (int i = 0; i < record.argc; ++i) {
-        Variable* v = resolveVariable(in, record.args[i], nullptr, true);
+        const Place v = resolveVariable(in, record.args[i], nullptr, true);
         if (!v) return raiseError(in, kErrUnknownName);
-        if (!deleteOne(in, *v)) return false;
+        if (!deleteOne(in, *v.variable)) return false;
     }
     return true;
 }
@@ -44,12 +44,11 @@ bool stmtFreePointer(Interpreter& in, StatementRecord& record) {
     if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue pointer;
     if (!getArgument(in, pointer, record, 0, kTypePointer)) return false;
-    Variable* target = pointer.variable ? pointer.variable->target : nullptr;
+    const Place target = pointer.variable ? referencedPlace(in, pointer.handle) : Place{};
     // Cleared first: the target may be the pointer itself.
-    if (pointer.variable) pointer.variable->target = nullptr;
     storeValue<std::uintptr_t>(pointer.dataAddress, 0);
-    if (!in.isLive(target)) return true;
-    return deleteOne(in, *target);
+    if (!target) return true;
+    return deleteOne(in, *target.variable);
 }
 
 // FREELIB name

@@ -94,7 +94,7 @@ bool stmtConst(Interpreter& in, StatementRecord& record) {
         if (!stmtAssign(in, *assignment)) return raiseError(in, kErrBadArgument);
         char target[kArgumentCapacity];
         copyText(target, sizeof target, assignment->args[0]);
-        Variable* v = resolveVariable(in, target, nullptr, false);
+        Variable* v = resolveVariable(in, target, nullptr, false).variable;
         if (!v) return raiseError(in, kErrUnknownName);
         v->readOnly = true;
     }

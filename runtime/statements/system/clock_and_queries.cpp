@@ -13,6 +13,7 @@
 #include "statements/system/text.h"
 #include "values/arguments.h"
 #include "values/results.h"
+#include "values/variable_store.h"
 #include "values/type_codes.h"
 
 namespace basalt {
@@ -123,8 +124,8 @@ bool stmtPointerTargetType(Interpreter& in, StatementRecord& record) {
     if (record.argc != 1) return raiseError(in, kErrWrongArgCount);
     ArgValue value;
     if (!getArgument(in, value, record, 0, kTypePointer)) return false;
-    const Variable* target = value.variable ? value.variable->target : nullptr;
-    setIntResult(in, record, in.isLive(target) ? target->typeCode : -1);
+    const Place target = value.variable ? referencedPlace(in, value.handle) : Place{};
+    setIntResult(in, record, target ? target->typeCode : -1);
     return true;
 }
 
@@ -134,7 +135,9 @@ bool stmtIsArray(Interpreter& in, StatementRecord& record) {
     ArgValue value;
     if (!getArgument(in, value, record, 0, kWantAny)) return false;
     const Variable* v = value.variable;
-    if (v && v->typeCode == kTypePointer && in.isLive(v->target)) v = v->target;
+    if (v && v->typeCode == kTypePointer) {
+        if (const Place target = referencedPlace(in, value.handle)) v = target.variable;
+    }
     setIntResult(in, record, v && v->dimensioned ? 1 : 0);
     return true;
 }

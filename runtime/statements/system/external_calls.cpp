@@ -101,9 +101,9 @@ bool forEachPackedMember(const Variable* head, std::size_t packing, std::size_t&
 class PackedRecord {
   public:
     // Lays out the record element `record` addresses; false with errorCode set.
-    bool pack(Interpreter& in, const Variable& record) {
-        head_ = loadValue<Variable*>(record.data);
-        packing_ = static_cast<std::size_t>(std::clamp(record.extra, 1, 8));
+    bool pack(Interpreter& in, const Place& record) {
+        head_ = loadValue<Variable*>(record.address);
+        packing_ = static_cast<std::size_t>(std::clamp(record->packing, 1, 8));
         std::size_t size = 0;
         if (!head_ ||
             !forEachPackedMember(head_, packing_, size, [](const Variable&, std::size_t, std::size_t) {}))
@@ -113,9 +113,9 @@ class PackedRecord {
         if (!bytes_) return raiseError(in, kErrOutOfMemory);
         forEachPackedMember(head_, packing_, size, [&](const Variable& m, std::size_t offset, std::size_t n) {
             if (m.dimensioned) {
-                storeValue(bytes_.get() + offset, m.base);
-            } else {
-                std::memcpy(bytes_.get() + offset, m.data, n);
+                storeValue(bytes_.get() + offset, m.storage);
+            } else if (m.storage) {
+                std::memcpy(bytes_.get() + offset, m.storage, n);
             }
         });
         return true;
@@ -130,15 +130,12 @@ class PackedRecord {
         std::size_t size = 0;
         forEachPackedMember(head_, packing_, size,
                             [&](const Variable& member, std::size_t offset, std::size_t n) {
-                                if (member.dimensioned) return;
+                                if (member.dimensioned || !member.storage) return;
                                 auto& m = const_cast<Variable&>(member);
-                                const bool moved = std::memcmp(m.data, bytes_.get() + offset, n) != 0;
-                                std::memcpy(m.data, bytes_.get() + offset, n);
-                                if (!moved) return;
-                                // A block or a pointer that now holds another address no longer has a known
-                                // size or target.
-                                if (m.typeCode == kTypeMemory) setRecordedBlockSize(m, 0);
-                                if (m.typeCode == kTypePointer) m.target = nullptr;
+                                const bool moved = std::memcmp(m.storage, bytes_.get() + offset, n) != 0;
+                                std::memcpy(m.storage, bytes_.get() + offset, n);
+                                // A block that now holds another address no longer has a known size.
+                                if (moved && m.typeCode == kTypeMemory) setRecordedBlockSize(m, 0);
                             });
     }
 
@@ -189,7 +186,7 @@ bool numberArgument(Interpreter& in, const ArgValue& a, const Variable& p, Forei
     if (!isNumberType(p.typeCode)) return raiseError(in, kErrArgKind);
     if (p.byReference) {  // a bracketed parameter: the array's storage
         if (!a.variable || !a.variable->dimensioned) return raiseError(in, kErrWrongType);
-        out = pointerValue(a.variable->base);
+        out = pointerValue(a.variable->storage);
         return true;
     }
     switch (p.typeCode) {
@@ -226,8 +223,9 @@ bool textArgument(Interpreter& in, const ArgValue& a, CallImage& image, std::siz
                   ForeignValue& out) {
     const char* text = a.text ? a.text : "";
     const Variable* result = in.systemString;
-    const bool inResult = result && result->base && text >= reinterpret_cast<const char*>(result->base) &&
-                          text < reinterpret_cast<const char*>(result->base) + result->count;
+    const bool inResult = result && result->storage &&
+                          text >= reinterpret_cast<const char*>(result->storage) &&
+                          text < reinterpret_cast<const char*>(result->storage) + result->count;
     if (inResult) {
         const std::string_view value = argumentText(a);
         const std::size_t capacity = std::max(value.size() + 1, kTextCopyMinimum);
@@ -254,13 +252,20 @@ bool prepareArgument(Interpreter& in, StatementRecord& record, int index, const 
             if (!textArgument(in, a, image, slot, out)) return false;
             break;
         case kTypeMemory:
-        case kTypePointer:
             if (!p || p->typeCode != a.valueType) return raiseError(in, kErrArgKind);
             out = pointerValue(loadValue<void*>(a.dataAddress));
             break;
+        case kTypePointer: {
+            // A pointer to a script's variable passes that element's address; any other word (an address a
+            // library returned) passes as it is.
+            if (!p || p->typeCode != a.valueType) return raiseError(in, kErrArgKind);
+            const Place target = referencedPlace(in, a.handle);
+            out = pointerValue(target ? static_cast<void*>(target.address) : loadValue<void*>(a.dataAddress));
+            break;
+        }
         case kTypeUser:
             if (!a.variable) return raiseError(in, kErrArgKind);
-            if (!image.records[slot].pack(in, *a.variable)) return false;
+            if (!image.records[slot].pack(in, a.place)) return false;
             out = pointerValue(image.records[slot].data());
             break;
         default:
@@ -336,7 +341,7 @@ void storeResult(Interpreter& in, StatementRecord& record, std::int32_t code, co
             setUInt64Result(in, record, static_cast<std::uint64_t>(r.integer));
             return;
         case kTypePointer:
-            setPointerResult(in, record, reinterpret_cast<const std::uint8_t*>(&r.pointer), nullptr);
+            setPointerResult(in, record, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(r.pointer)));
             return;
         default:
             // No return type, or one that has no result variable: the call gives no value.
@@ -356,18 +361,18 @@ bool stmtCallExternal(Interpreter& in, StatementRecord& record) {
     if (record.argc == 0) return raiseError(in, kErrWrongArgCount);
     char name[kArgumentCapacity];
     copyText(name, record.args[0]);
-    const Variable* function = resolveVariable(in, name, nullptr, true);
+    const Variable* function = resolveVariable(in, name, nullptr, true).variable;
     if (!function) return raiseError(in, kErrUnknownName);
     if (function->typeCode != kTypeLabel || !function->isExternal) return raiseError(in, kErrWrongType);
-    if (function->stride != 0 && function->stride != record.argc - 1)
+    if (function->parameterCount != 0 && function->parameterCount != record.argc - 1)
         return raiseError(in, kErrWrongArgCount);
 
     platform::LibraryHandle library = platform::loadLibrary(function->libraryName);
     if (!library) return raiseError(in, kErrLibraryLoad);
     char entryName[kAliasCapacity];
-    const bool aliased = function->data && function->count >= static_cast<std::uint32_t>(kAliasCapacity) &&
-                         function->data[0] != '\0';
-    copyText(entryName, aliased ? reinterpret_cast<const char*>(function->data) : function->name);
+    const bool aliased = function->storage && function->count >= static_cast<std::uint32_t>(kAliasCapacity) &&
+                         function->storage[0] != '\0';
+    copyText(entryName, aliased ? reinterpret_cast<const char*>(function->storage) : function->name);
     void* entry = platform::findEntryPoint(library, entryName);
     if (!entry) return raiseError(in, kErrEntryPoint);
 
@@ -379,7 +384,7 @@ bool stmtCallExternal(Interpreter& in, StatementRecord& record) {
     }
     if (in.errorCode != 0) return false;
 
-    const ForeignType returnType = returnTypeOf(function->extra);
+    const ForeignType returnType = returnTypeOf(function->returnType);
     const auto convention = function->callerCleans ? platform::CallConvention::kCallerCleans
                                                    : platform::CallConvention::kCalleeCleans;
     ForeignValue result;
@@ -387,7 +392,7 @@ bool stmtCallExternal(Interpreter& in, StatementRecord& record) {
         return raiseError(in, kErrArgKind);
     for (std::size_t i = 0; i < image.count; ++i)
         image.records[i].writeBack();
-    storeResult(in, record, function->extra, result);
+    storeResult(in, record, function->returnType, result);
     return true;
 }
 

@@ -30,7 +30,7 @@ bool textArgument(Interpreter& in, StatementRecord& record, int index, std::stri
     ArgValue value;
     if (!getArgument(in, value, record, index, kTypeString)) return false;
     const std::string_view text = value.variable && value.variable->typeCode == kTypeString
-                                      ? variableText(*value.variable)
+                                      ? placeText(value.place)
                                       : std::string_view(value.text ? value.text : "");
     try {
         out.assign(text);
@@ -111,8 +111,8 @@ bool stmtFindNext(Interpreter& in, StatementRecord& record) {
     DirectorySearch* search = in.openSearches.find(handle);
     const char* name = search ? search->findNextFile() : nullptr;
     Variable* result = in.systemString;
-    if (result && result->base && result->count > 0)
-        boundedCopy(reinterpret_cast<char*>(result->base), name ? name : "",
+    if (result && result->storage && result->count > 0)
+        boundedCopy(reinterpret_cast<char*>(result->storage), name ? name : "",
                     static_cast<int>(result->count - 1));
     return true;
 }

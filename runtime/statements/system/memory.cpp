@@ -74,7 +74,7 @@ bool transferBlockRecord(Interpreter& in, StatementRecord& record, bool reading)
     std::int32_t number = 0;
     if (!intArgument(in, record, 1, number)) return false;
     if (number <= 0) return raiseError(in, kErrIndexRange);
-    Variable* v = resolveVariable(in, record.args[2], nullptr, false);
+    const Place v = resolveVariable(in, record.args[2], nullptr, false);
     if (!v) return raiseError(in, kErrUnknownName);
     std::int32_t offset = 0;
     if (record.argc == 4 && !intArgument(in, record, 3, offset)) return false;
@@ -82,8 +82,8 @@ bool transferBlockRecord(Interpreter& in, StatementRecord& record, bool reading)
     // Resolving the arguments may have run statements: the block is looked up again.
     const BlockTable::Block* held = in.memoryBlocks.find(block.address());
     if (!held) return true;
-    const Variable* chain = memberChain(*v);
-    const ByteSpan storage = v->typeCode == kTypeUser ? ByteSpan{} : valueStorage(*v);
+    const Variable* chain = memberChain(v);
+    const ByteSpan storage = v->typeCode == kTypeUser ? ByteSpan{} : valueStorage(*v.variable);
     const std::uint64_t size = v->typeCode == kTypeUser ? instanceSize(in, chain) : storage.size;
     const std::uint64_t end = static_cast<std::uint64_t>(number) * size;
     const std::uint64_t recorded = recordedBlockSize(*block.variable);
@@ -109,7 +109,7 @@ bool transferBlockRecord(Interpreter& in, StatementRecord& record, bool reading)
         }
     } else if (reading) {
         std::memcpy(storage.bytes, at, storage.size);
-        terminateTexts(*v);
+        terminateTexts(*v.variable);
     } else {
         std::memcpy(at, storage.bytes, storage.size);
     }
@@ -211,7 +211,7 @@ bool stmtLoadResource(Interpreter& in, StatementRecord& record) {
     switch (target.valueType) {
         case kTypeString: {
             if (!isTarget || target.variable->typeCode != kTypeString) return raiseError(in, kErrBadArgument);
-            const std::size_t capacity = textCapacity(*target.variable);
+            const std::size_t capacity = target.place.width;
             const std::size_t n = capacity < 2 ? 0 : std::min(bytes.size(), capacity - 2);
             if (capacity > 0) {
                 if (n > 0) std::memcpy(target.dataAddress, bytes.data(), n);

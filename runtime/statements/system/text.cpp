@@ -163,7 +163,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
             Variable* v = value.variable;
             if (!v) {
                 // A value that is no variable: its text is taken as a variable's name.
-                v = resolveVariable(in, record.args[0], nullptr, false);
+                v = resolveVariable(in, record.args[0], nullptr, false).variable;
                 if (!v) return raiseError(in, kErrUnknownName);
             }
             length = static_cast<std::int64_t>(std::uint64_t{typeInfo(v->typeCode).elementSize} * v->count);
