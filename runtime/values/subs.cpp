@@ -171,33 +171,24 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
     return raiseError(in, kErrWrongType);
 }
 
-// The locals of one call: a head record and a copy of every parameter record. The chain is handed to the
-// global chain for the call and released with it; what is still here when the call fails early is released
-// here.
+// The locals of one call: a head record and a copy of every parameter record. For the call the head record
+// is linked in after DECIMAL_PREC, so the chain of the call (the parameters, then what the sub declares)
+// always starts at a record that no statement can delete: deleting the first local, or a variable of an
+// outer call through a pointer, never leaves a chain starting at a freed record. The chain after the head is
+// released with the call.
 class Locals {
   public:
-    explicit Locals(Interpreter& in) : in_(in) {}
-    ~Locals() {
-        if (!head_) return;
-        if (head_->next) {
-            head_->next->prev = nullptr;
-            in_.releaseVariables(head_->next, false);
-        }
-        delete head_;
-    }
+    explicit Locals(Interpreter& in) : in_(in) { head_.isLocal = true; }
+    ~Locals() { releaseChain(); }
     Locals(const Locals&) = delete;
     Locals& operator=(const Locals&) = delete;
 
-    bool build(const Variable* parameters) {
-        if (!parameters || !parameters->next) return true;
-        head_ = new (std::nothrow) Variable;
-        if (!head_) return raiseError(in_, kErrOutOfMemory);
-        head_->isLocal = true;
-        for (const Variable* p = parameters->next; p; p = p->next) {
+    void build(const Variable* parameters) {
+        for (const Variable* p = parameters ? parameters->next : nullptr; p; p = p->next) {
             char name[kNameCapacity];
             copyText(name, sizeof name, p->name);
             const std::uint8_t error = in_.errorCode;
-            Variable* copy = createVariable(in_, name, p->typeCode, p->count, head_);
+            Variable* copy = createVariable(in_, name, p->typeCode, p->count, &head_);
             in_.errorCode = error;
             if (!copy) continue;
             copy->textStride = p->textStride;
@@ -207,19 +198,20 @@ class Locals {
             std::memcpy(copy->dims, p->dims, sizeof copy->dims);
             copy->dimensioned = p->dimensioned;
         }
-        return true;
     }
-    Variable* first() const { return head_ ? head_->next : nullptr; }
-    // Hands the chain over to the global chain for the call.
-    Variable* take() {
-        Variable* first = this->first();
-        if (head_) head_->next = nullptr;
-        return first;
+    Variable* head() { return &head_; }
+    Variable* first() const { return head_.next; }
+    void releaseChain() {
+        Variable* chain = head_.next;
+        head_.next = nullptr;
+        if (!chain) return;
+        chain->prev = nullptr;
+        in_.releaseVariables(chain, false);
     }
 
   private:
     Interpreter& in_;
-    Variable* head_ = nullptr;
+    Variable head_;
 };
 
 // The nested line loop of a call: runs the sub's lines until RETURN. True when RETURN ended it.
@@ -383,7 +375,7 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
     if (!label) return false;
 
     Locals locals(in);
-    if (!locals.build(label->params)) return false;
+    locals.build(label->params);
     int argument = 1;
     for (Variable* p = locals.first(); p && p->isLocal; p = p->next, ++argument) {
         if (argument >= record.argc) break;
@@ -394,9 +386,8 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
 
     if (!in.scopeStack.pushBack(in.DECIMAL_PREC.next)) return raiseError(in, kErrOutOfMemory);
     Variable* saved = in.DECIMAL_PREC.next;
-    Variable* first = locals.take();
-    in.DECIMAL_PREC.next = first;
-    if (first) first->prev = &in.DECIMAL_PREC;
+    in.DECIMAL_PREC.next = locals.head();
+    locals.head()->prev = &in.DECIMAL_PREC;
     relinkTail(in);
     ++in.callDepth;
 
@@ -406,13 +397,10 @@ bool stmtCallSub(Interpreter& in, StatementRecord& record) {
     --in.callDepth;
     in.endCallLoops();
     in.scopeStack.popBack();
-    Variable* linked = in.DECIMAL_PREC.next;
     in.DECIMAL_PREC.next = saved;
     if (saved) saved->prev = &in.DECIMAL_PREC;
-    if (linked && linked != saved) {
-        linked->prev = nullptr;
-        in.releaseVariables(linked, false);
-    }
+    locals.head()->prev = nullptr;
+    locals.releaseChain();
     relinkTail(in);
     --in.currentLine;
     return returned;

@@ -318,22 +318,28 @@ bool stmtOverwrite(Interpreter& in, StatementRecord& record) {
     if (record.argc != 4) return raiseError(in, kErrWrongArgCount);
     ArgValue target;
     if (!getArgument(in, target, record, 0, kTypeString)) return false;
-    // Only a variable's own text is written; the cursor and the length are taken now, before later
-    // arguments may look the same variable up again.
-    char* writable = nullptr;
-    if (target.variable && target.variable->typeCode == kTypeString) {
-        writable = reinterpret_cast<char*>(target.dataAddress);
-    } else if (target.variable && target.variable->typeCode == kTypeMemory) {
-        writable = reinterpret_cast<char*>(static_cast<std::uintptr_t>(target.handle));
-    }
-    const std::size_t targetLength = argumentText(target).size();
-
     std::int64_t start = 0;
     std::int64_t count = 0;
     if (!numberArgument(in, record, 1, start) || !numberArgument(in, record, 2, count)) return false;
     ArgValue source;
     if (!getArgument(in, source, record, 3, kTypeString)) return false;
     const std::string_view from = argumentText(source);
+
+    // Only a variable's own text is written: a STRING element (held by this statement, so it outlives
+    // whatever the later arguments ran), or the block a MEMORY element names now, looked up after the
+    // later arguments, which may have freed or resized it.
+    char* writable = nullptr;
+    std::size_t targetLength = 0;
+    if (target.variable && target.variable->typeCode == kTypeString) {
+        writable = reinterpret_cast<char*>(target.dataAddress);
+        targetLength = placeText(target.place).size();
+    } else if (target.variable && target.variable->typeCode == kTypeMemory) {
+        if (const BlockTable::Block* block = in.memoryBlocks.find(firstWord(target.place))) {
+            writable = reinterpret_cast<char*>(block->bytes);
+            const void* nul = std::memchr(writable, '\0', block->size);
+            targetLength = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - writable) : block->size;
+        }
+    }
 
     if (!writable || !source.text || start < 1 || count <= 0) return true;
     const std::size_t at = static_cast<std::size_t>(start - 1);
