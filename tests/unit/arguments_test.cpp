@@ -22,15 +22,15 @@ class Arguments : public ::testing::Test {
         make("w", kTypeWord);
         make("i", kTypeInt);
         make("t", kTypeString);
-        std::strcpy(reinterpret_cast<char*>(find("t")->data), "text");
-        storeValue<std::uint32_t>(find("u")->data, 4000000000u);
+        std::strcpy(reinterpret_cast<char*>(find("t").address), "text");
+        storeValue<std::uint32_t>(find("u").address, 4000000000u);
     }
     Variable* make(const char* name, std::uint8_t type) {
         char b[32];
         std::snprintf(b, sizeof b, "%s", name);
         return createVariable(in, b, type, 1);
     }
-    Variable* find(const char* name) {
+    Place find(const char* name) {
         char b[32];
         std::snprintf(b, sizeof b, "%s", name);
         return resolveVariable(in, b, nullptr, false);
@@ -122,7 +122,9 @@ TEST_F(Arguments, UnsignedVariableForms) {
     EXPECT_EQ(v.valueType, kTypeUInt);
     EXPECT_EQ(v.asInt64, 4000000000LL);
     EXPECT_DOUBLE_EQ(v.asDouble, 4000000000.0);
-    EXPECT_EQ(v.dataAddress, find("u")->data);
+    EXPECT_EQ(v.dataAddress, find("u").address);
+    EXPECT_EQ(v.place.address, v.dataAddress);
+    EXPECT_EQ(v.place.variable, v.variable);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ protected:
         }
     }
 
-    Variable* find(const char* name) {
+    Place find(const char* name) {
         char b[32];
         std::snprintf(b, sizeof b, "%s", name);
         return resolveVariable(in, b, nullptr, false);
@@ -52,18 +52,18 @@ protected:
 
     // The target's value printed for comparison.
     std::string valueOf(const char* name) {
-        Variable* v = find(name);
+        const Place v = find(name);
         if (!v) return "?";
         char out[64];
         switch (v->typeCode) {
-            case kTypeString: return std::string(variableText(*v));
-            case kTypeChar: return std::string(1, static_cast<char>(loadValue<std::uint8_t>(v->data)));
-            case kTypeInt: std::snprintf(out, sizeof out, "%d", loadValue<std::int32_t>(v->data)); break;
-            case kTypeUInt: std::snprintf(out, sizeof out, "%u", loadValue<std::uint32_t>(v->data)); break;
-            case kTypeWord: std::snprintf(out, sizeof out, "%u", loadValue<std::uint16_t>(v->data)); break;
-            case kTypeFloat: std::snprintf(out, sizeof out, "%g", loadValue<float>(v->data)); break;
-            case kTypeDouble: std::snprintf(out, sizeof out, "%g", loadValue<double>(v->data)); break;
-            default: std::snprintf(out, sizeof out, "%lld", static_cast<long long>(loadValue<std::int64_t>(v->data)));
+            case kTypeString: return std::string(placeText(v));
+            case kTypeChar: return std::string(1, static_cast<char>(loadValue<std::uint8_t>(v.address)));
+            case kTypeInt: std::snprintf(out, sizeof out, "%d", loadValue<std::int32_t>(v.address)); break;
+            case kTypeUInt: std::snprintf(out, sizeof out, "%u", loadValue<std::uint32_t>(v.address)); break;
+            case kTypeWord: std::snprintf(out, sizeof out, "%u", loadValue<std::uint16_t>(v.address)); break;
+            case kTypeFloat: std::snprintf(out, sizeof out, "%g", loadValue<float>(v.address)); break;
+            case kTypeDouble: std::snprintf(out, sizeof out, "%g", loadValue<double>(v.address)); break;
+            default: std::snprintf(out, sizeof out, "%lld", static_cast<long long>(loadValue<std::int64_t>(v.address)));
         }
         return out;
     }
@@ -126,7 +126,9 @@ TEST_F(Assignment, VariableMatrix) {
     }
     // A pointer assigned another variable points at it.
     ASSERT_EQ(assign("p", "i", kArgName), 0);
-    EXPECT_EQ(find("p")->target, find("i"));
+    const Place target = referencedPlace(in, firstWord(find("p")));
+    EXPECT_EQ(target.variable, find("i").variable);
+    EXPECT_EQ(target.address, find("i").address);
 }
 
 TEST_F(Assignment, ArraysImplicitDeclarationAndReadOnly) {
@@ -140,8 +142,8 @@ TEST_F(Assignment, ArraysImplicitDeclarationAndReadOnly) {
     in.errorCode = 0;
     EXPECT_FALSE(stmtAssign(in, r));
     EXPECT_EQ(in.errorCode, kErrTooManyValues);
-    Variable* arr = find("arr");
-    EXPECT_EQ(loadValue<std::int32_t>(arr->base + 12), 40);
+    const Place arr = find("arr");
+    EXPECT_EQ(loadValue<std::int32_t>(arr->storage + 12), 40);
 
     r.argc = 3;
     std::snprintf(r.args[0], kArgumentCapacity, "i");

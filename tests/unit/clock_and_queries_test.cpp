@@ -139,7 +139,7 @@ TEST_F(ClockAndQueries, VariableQueries) {
     Variable* s = declare("s", kTypeString);
     ASSERT_TRUE(target && p && s);
 
-    p->target = target;
+    pointAt(p, target);
     ASSERT_TRUE(call(stmtPointerTargetType, {name("p")}));
     EXPECT_EQ(resultType(), kTypeInt);
     EXPECT_EQ(intResult(), kTypeInt);
@@ -156,7 +156,7 @@ TEST_F(ClockAndQueries, VariableQueries) {
         ASSERT_TRUE(call(stmtIsArray, {c.arg})) << c.arg.text;
         EXPECT_EQ(intResult(), c.expected) << c.arg.text;
     }
-    p->target = s;
+    pointAt(p, s);
     ASSERT_TRUE(call(stmtIsArray, {name("p")}));
     EXPECT_EQ(intResult(), 1);
 }

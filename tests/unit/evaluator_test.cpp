@@ -27,11 +27,11 @@ class Evaluator : public ::testing::Test {
         Variable* a = createVariable(in, arr, kTypeInt, 1);
         ASSERT_NE(a, nullptr);
         for (int i = 0; i < 10; ++i)
-            storeValue<std::int32_t>(a->base + 4 * i, i * 10);
+            storeValue<std::int32_t>(a->storage + 4 * i, i * 10);
         char s[] = "s";
         Variable* text = createVariable(in, s, kTypeString, 1);
         ASSERT_NE(text, nullptr);
-        std::strcpy(reinterpret_cast<char*>(text->data), "hello");
+        std::strcpy(reinterpret_cast<char*>(text->storage), "hello");
         ASSERT_TRUE(in.namedValues.set("WIDTH", 640));
     }
 
@@ -42,23 +42,23 @@ class Evaluator : public ::testing::Test {
         ASSERT_NE(v, nullptr) << name;
         switch (type) {
             case kTypeInt:
-                storeValue<std::int32_t>(v->data, static_cast<std::int32_t>(value));
+                storeValue<std::int32_t>(v->storage, static_cast<std::int32_t>(value));
                 break;
             case kTypeDouble:
-                storeValue<double>(v->data, value);
+                storeValue<double>(v->storage, value);
                 break;
             case kTypeInt64:
-                storeValue<std::int64_t>(v->data, static_cast<std::int64_t>(value));
+                storeValue<std::int64_t>(v->storage, static_cast<std::int64_t>(value));
                 break;
             case kTypeWord:
-                storeValue<std::uint16_t>(v->data, static_cast<std::uint16_t>(value));
+                storeValue<std::uint16_t>(v->storage, static_cast<std::uint16_t>(value));
                 break;
             default:
                 break;
         }
     }
 
-    std::string stringResult() { return std::string(variableText(*in.systemString)); }
+    std::string stringResult() { return std::string(placeText(placeOf(*in.systemString))); }
 
     Interpreter in;
 };

@@ -86,7 +86,7 @@ TEST_F(ExternalCall, ResultsLandInTheVariableOfTheReturnType) {
     ASSERT_EQ(callExternal({name("Split"), num("6.0"), name("plain")}), kErrNone);
     EXPECT_EQ(resultType(), kTypeDouble);
     EXPECT_EQ(doubleResult(), 0.75);
-    EXPECT_EQ(loadValue<std::int32_t>(plain->data), 3);
+    EXPECT_EQ(loadValue<std::int32_t>(plain->storage), 3);
     // A function declared without a return type gives no value.
     ASSERT_EQ(callExternal({name("Anything")}), kErrNone);
     EXPECT_EQ(resultType(), kNoResult);

@@ -135,7 +135,7 @@ TEST_F(FileSystem, HandlesNameOnlyOpenListings) {
     EXPECT_EQ(findNext(first), "");
     EXPECT_EQ(findNext(123456), "");
     EXPECT_EQ(call(stmtFindClose, {num("123456")}), 0);
-    std::strcpy(reinterpret_cast<char*>(in.systemString->base), "kept");
+    std::strcpy(reinterpret_cast<char*>(in.systemString->storage), "kept");
     EXPECT_EQ(findNext(0), "kept");
     EXPECT_EQ(call(stmtFindClose, {num("0")}), 0);
     EXPECT_EQ(findNext(second), "one");

@@ -44,7 +44,8 @@ class FileTest : public StatementTest {
         return in.errorCode;
     }
 
-    Variable* find(const char* reference) {
+    // The place a reference names (empty on failure).
+    Place find(const char* reference) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%s", reference);
         return resolveVariable(in, buffer, nullptr, false);

@@ -10,6 +10,7 @@
 #include "core/error_codes.h"
 #include "file_test_fixture.h"
 #include "statements/core/text_scan.h"
+#include "values/memory_block.h"
 #include "values/record_image.h"
 
 namespace basalt::testing {
@@ -22,9 +23,9 @@ class Files : public FileTest {
         EXPECT_EQ(call(stmtOpen, {name(variable), str(path(file)), str(mode)}), 0) << file << " " << mode;
         return intResult();
     }
-    std::uint64_t word(const char* variable) { return firstWord(*find(variable)); }
-    std::string text(const char* variable) { return std::string(variableText(*find(variable))); }
-    std::int32_t intOf(const char* variable) { return loadValue<std::int32_t>(find(variable)->data); }
+    std::uint64_t word(const char* variable) { return firstWord(find(variable)); }
+    std::string text(const char* variable) { return std::string(placeText(find(variable))); }
+    std::int32_t intOf(const char* variable) { return loadValue<std::int32_t>(find(variable).address); }
 };
 
 TEST_F(Files, OpenModesAndTheirFailureStatuses) {
@@ -105,8 +106,8 @@ TEST_F(Files, ReadingNumbersStopsAtTheFirstFailure) {
     EXPECT_EQ(intResult(), 0);
     EXPECT_EQ(intOf("a"), 12);
     EXPECT_EQ(intOf("b"), -3);
-    EXPECT_EQ(loadValue<double>(find("d")->data), 2.5);
-    storeValue<std::int32_t>(find("b")->data, 77);
+    EXPECT_EQ(loadValue<double>(find("d").address), 2.5);
+    storeValue<std::int32_t>(find("b").address, 77);
     EXPECT_EQ(call(stmtRead, {name("f"), name("a"), name("b")}), 0);
     EXPECT_EQ(intResult(), 999);
     EXPECT_EQ(intOf("b"), 77);
@@ -121,7 +122,7 @@ TEST_F(Files, BinaryRecordsByNumber) {
     declare("v", kTypeInt);
     ASSERT_EQ(open("b", "r.bin", "W"), 0);
     for (int n = 1; n <= 3; ++n) {
-        storeValue<std::int32_t>(find("v")->data, n * 10);
+        storeValue<std::int32_t>(find("v").address, n * 10);
         EXPECT_EQ(call(stmtPutRecord, {name("b"), num(std::to_string(n)), name("v")}), 0);
         EXPECT_EQ(intResult(), 0);
     }
@@ -150,7 +151,7 @@ TEST_F(Files, UserRecordsMoveMemberByMember) {
     declare("b", kTypeBFile);
     Variable* rec = declare("rec", kTypeUser);
     auto* head = new Variable;
-    storeValue<Variable*>(rec->data, head);
+    storeValue<Variable*>(rec->storage, head);
     char s[] = "s[9]";
     char n[] = "n";
     Variable* text = createVariable(in, s, kTypeIString, 1, head);
@@ -160,13 +161,13 @@ TEST_F(Files, UserRecordsMoveMemberByMember) {
 
     ASSERT_EQ(open("b", "u.bin", "W"), 0);
     for (int i = 1; i <= 2; ++i) {
-        std::snprintf(reinterpret_cast<char*>(text->data), 10, "rec%d", i);
-        storeValue<std::int32_t>(number->data, i * 100);
+        std::snprintf(reinterpret_cast<char*>(text->storage), 10, "rec%d", i);
+        storeValue<std::int32_t>(number->storage, i * 100);
         EXPECT_EQ(call(stmtPutRecord, {name("b"), num(std::to_string(i)), name("rec")}), 0);
     }
     EXPECT_EQ(call(stmtGetRecord, {name("b"), num("1"), name("rec")}), 0);
-    EXPECT_STREQ(reinterpret_cast<const char*>(text->data), "rec1");
-    EXPECT_EQ(loadValue<std::int32_t>(number->data), 100);
+    EXPECT_STREQ(reinterpret_cast<const char*>(text->storage), "rec1");
+    EXPECT_EQ(loadValue<std::int32_t>(number->storage), 100);
     // Past the end nothing is read, and the status says so for records too.
     EXPECT_EQ(call(stmtGetRecord, {name("b"), num("3"), name("rec")}), 0);
     EXPECT_EQ(intResult(), 999);
@@ -197,13 +198,13 @@ TEST_F(Files, MemoryBlocksTransferTheirBlock) {
     ASSERT_TRUE(block && words);
     std::memcpy(block, "abcd", 4);
     std::memcpy(words, "xyz", 3);
-    storeValue(sized->data, block);
-    sized->width = 4;
-    storeValue(text->data, words);
+    storeValue(sized->storage, block);
+    setRecordedBlockSize(*sized, 4);
+    storeValue(text->storage, words);
     // A word the run did not allocate is no block: nothing of it is read or written.
     char outside[8] = "outside";
-    storeValue<char*>(forged->data, outside);
-    forged->width = 8;
+    storeValue<char*>(forged->storage, outside);
+    setRecordedBlockSize(*forged, 8);
     ASSERT_EQ(open("b", "m.bin", "W"), 0);
     EXPECT_EQ(call(stmtPutRecord, {name("b"), num("2"), name("m")}), 0);
     EXPECT_EQ(call(stmtWrite, {name("b"), name("t"), name("f")}), 0);
@@ -214,7 +215,7 @@ TEST_F(Files, MemoryBlocksTransferTheirBlock) {
     EXPECT_EQ(fileText("m.bin"), std::string("\0\0\0\0abcdxyz", 11));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(words), 3), std::string("\0\0\0", 3));
     EXPECT_EQ(std::string(outside), "outside");
-    storeValue<char*>(forged->data, nullptr);
+    storeValue<char*>(forged->storage, nullptr);
 }
 
 TEST_F(Files, UpdateStreamsSwitchBetweenReadingAndWriting) {
@@ -224,7 +225,7 @@ TEST_F(Files, UpdateStreamsSwitchBetweenReadingAndWriting) {
     ASSERT_EQ(open("b", "rw.bin", "A"), 0);
     EXPECT_EQ(call(stmtRead, {name("b"), name("v")}), 0);
     EXPECT_EQ(intOf("v"), 1);
-    storeValue<std::int32_t>(find("v")->data, 9);
+    storeValue<std::int32_t>(find("v").address, 9);
     EXPECT_EQ(call(stmtWrite, {name("b"), name("v")}), 0);
     EXPECT_EQ(call(stmtRead, {name("b"), name("v")}), 0);
     EXPECT_EQ(intOf("v"), 3);
@@ -238,7 +239,7 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     declare("s", kTypeString);
     ASSERT_EQ(open("f", "c.txt", "W"), 0);
     // Assignment copies the handle word: both variables name the one stream.
-    std::memcpy(find("g")->data, find("f")->data, kWordSize);
+    std::memcpy(find("g").address, find("f").address, kWordSize);
     EXPECT_EQ(call(stmtWrite, {name("g"), str("through the copy")}), 0);
     EXPECT_EQ(call(stmtClose, {name("f")}), 0);
     EXPECT_EQ(word("f"), 0u);
@@ -249,12 +250,12 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
 
     // A number written into the word names no stream.
-    storeValue<std::uint64_t>(find("g")->data, 0x1234);
+    storeValue<std::uint64_t>(find("g").address, 0x1234);
     EXPECT_EQ(call(stmtEof, {name("g")}), kErrFileNotOpen);
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
     EXPECT_EQ(word("g"), 0u);
     declare("b", kTypeBFile);
-    storeValue<std::uint64_t>(find("b")->data, StreamTable::wordOf(stdout) + 8);
+    storeValue<std::uint64_t>(find("b").address, StreamTable::wordOf(stdout) + 8);
     EXPECT_EQ(call(stmtFilePosition, {name("b")}), kErrFileNotOpen);
     EXPECT_EQ(in.openStreams.size(), 0u);
 }

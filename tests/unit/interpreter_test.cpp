@@ -13,6 +13,7 @@
 #include "core/constant_table.h"
 #include "core/error_codes.h"
 #include "values/type_codes.h"
+#include "values/value_access.h"
 #include "values/variable_store.h"
 
 namespace basalt {
@@ -43,10 +44,10 @@ TEST(Interpreter, DecimalPrecIsTheSameStorageAsDecimalPrecision) {
     Interpreter in;
     in.decimalPrecision = 5;
     std::int32_t seen = 0;
-    std::memcpy(&seen, in.DECIMAL_PREC.data, sizeof seen);
+    std::memcpy(&seen, in.DECIMAL_PREC.storage, sizeof seen);
     EXPECT_EQ(seen, 5);
     const std::int32_t three = 3;
-    std::memcpy(in.DECIMAL_PREC.data, &three, sizeof three);
+    std::memcpy(in.DECIMAL_PREC.storage, &three, sizeof three);
     EXPECT_EQ(in.decimalPrecision, 3);
 }
 
@@ -62,8 +63,8 @@ TEST(Interpreter, InitialiseCreatesTheResultVariablesInOrder) {
     EXPECT_EQ(in.systemString->typeCode, kTypeString);
     EXPECT_EQ(in.systemString->count, 65536u);
     EXPECT_EQ(in.systemString->dims[0], 65536);
-    EXPECT_EQ(in.systemString->stride, 1);
-    EXPECT_EQ(in.systemString->width, 65536);
+    EXPECT_EQ(in.systemString->textStride, 1);
+    EXPECT_EQ(placeOf(*in.systemString).width, 65536u);
     EXPECT_EQ(in.systemInt->typeCode, kTypeInt);
     EXPECT_EQ(in.systemInt64->typeCode, kTypeInt64);
     EXPECT_NE(in.outputBuffer, nullptr);
@@ -129,7 +130,8 @@ TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
     }
     local->isLocal = true;
     shared->byReference = true;
-    shared->data = file->data;
+    shared->storage = file->storage;
+    shared->count = file->count;
     // A stream the run did not open (a word a script wrote) is never closed by it.
     FILE* const foreign = countedStream();
     holdStream(forged, 0, foreign);
@@ -139,7 +141,7 @@ TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
     EXPECT_EQ(in.openStreams.size(), 0u);
     EXPECT_EQ(chainNames(in), (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
     FILE* standardOut = nullptr;
-    std::memcpy(&standardOut, in.SYSTEM_STDOUT0.data, sizeof standardOut);
+    std::memcpy(&standardOut, in.SYSTEM_STDOUT0.storage, sizeof standardOut);
     EXPECT_EQ(standardOut, stdout);
     std::fclose(foreign);
     EXPECT_EQ(gClosedStreams, 6);
@@ -178,6 +180,36 @@ TEST(Interpreter, ReleaseVariablesKeepsTheFramesOfACall) {
     EXPECT_EQ(head->next, param);
     EXPECT_EQ(param->next, nullptr);
     in.releaseVariables(head, false);
+}
+
+TEST(Interpreter, ARecordDeletedWhileHeldLastsUntilTheHoldsEnd) {
+    Interpreter in;
+    ASSERT_TRUE(in.initialise());
+    Variable* v = declare(in, "x", kTypeInt);
+    ASSERT_NE(v, nullptr);
+    const std::uint64_t serial = v->serial;
+    EXPECT_EQ(in.liveVariable(serial), v);
+
+    const std::size_t mark = in.holdMark();
+    std::string reference = "x";
+    const Place place = resolveVariable(in, reference.data());
+    ASSERT_EQ(place.variable, v);
+    EXPECT_EQ(v->holds, 1u);
+    ASSERT_NE(deleteVariable(in, nullptr, v), nullptr);
+    EXPECT_TRUE(v->released);
+    EXPECT_EQ(in.liveVariable(serial), nullptr);
+    EXPECT_EQ(in.variableTail, in.systemPointer);
+    // Still allocated (the sanitizer watches): the statement that looked it up may go on using the place.
+    storeValue<std::int32_t>(place.address, 5);
+    EXPECT_EQ(loadValue<std::int32_t>(place.address), 5);
+    in.releaseHolds(mark);  // frees it (the leak checker watches)
+
+    // A namesake declared later is another record with a serial of its own.
+    Variable* again = declare(in, "x", kTypeInt);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->serial, serial);
+    EXPECT_EQ(in.liveVariable(serial), nullptr);
+    EXPECT_EQ(in.liveVariable(again->serial), again);
 }
 
 TEST(Interpreter, ControlStackHoldsFourThousandNinetySixEntries) {

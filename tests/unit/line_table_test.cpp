@@ -43,9 +43,9 @@ class Lines : public ::testing::Test {
     // The line index a label was declared at, or -1.
     int labelLine(const std::string& name) {
         std::string buffer = name;
-        Variable* v = resolveVariable(in, buffer.data(), nullptr, false);
+        const Place label = resolveVariable(in, buffer.data(), nullptr, false);
         in.errorCode = 0;
-        return v && v->typeCode == kTypeLabel ? v->width : -1;
+        return label && label->typeCode == kTypeLabel ? label->lineIndex : -1;
     }
 
     Interpreter in;

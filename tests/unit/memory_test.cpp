@@ -66,8 +66,8 @@ class Memory : public StatementTest {
         call(handler, args);
         return in.errorCode;
     }
-    std::uint8_t* block() const { return loadValue<std::uint8_t*>(m->data); }
-    std::int32_t& value() const { return *reinterpret_cast<std::int32_t*>(v->data); }
+    std::uint8_t* block() const { return loadValue<std::uint8_t*>(m->storage); }
+    std::int32_t& value() const { return *reinterpret_cast<std::int32_t*>(v->storage); }
     void allocate(const char* count, const char* size) {
         ASSERT_EQ(errorOf(stmtMemAlloc, {name("m"), num(count), num(size)}), 0);
     }
@@ -166,20 +166,20 @@ TEST_F(Memory, TextsReadFromABlockStayTerminated) {
     allocate("1", "255");
     std::memset(block(), 'a', 255);
     ASSERT_EQ(errorOf(stmtMemGet, {name("m"), num("1"), name("s")}), 0);
-    EXPECT_EQ(variableText(*s).size(), 254u);
+    EXPECT_EQ(placeText(placeOf(*s)).size(), 254u);
 }
 
 TEST_F(Memory, ForgedAndStaleWordsAreNeverUsed) {
     Variable* copy = declare("copy", kTypeMemory);
     allocate("2", "4");
-    storeValue(copy->data, block());
+    storeValue(copy->storage, block());
     ASSERT_EQ(errorOf(stmtMemFree, {name("m")}), 0);
     EXPECT_EQ(block(), nullptr);
     EXPECT_EQ(recordedBlockSize(*m), 0u);
     EXPECT_EQ(in.memoryBlocks.size(), 0u);
 
     // The copy still holds the freed address; a number written into a word names nothing either.
-    storeValue<std::uintptr_t>(m->data, 0x1000);
+    storeValue<std::uintptr_t>(m->storage, 0x1000);
     for (const char* variable : {"copy", "m"}) {
         value() = 9;
         EXPECT_EQ(errorOf(stmtMemPut, {name(variable), num("1"), name("v")}), 0) << variable;
@@ -217,7 +217,7 @@ TEST_F(Memory, LoadResourceArguments) {
         EXPECT_EQ(intResult(), 0);
         EXPECT_EQ(resultType(), kTypeInt);
     }
-    EXPECT_EQ(std::string(variableText(*s)), "kept");
+    EXPECT_EQ(std::string(placeText(placeOf(*s))), "kept");
     EXPECT_EQ(block(), nullptr);
 }
 

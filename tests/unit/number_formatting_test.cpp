@@ -64,7 +64,7 @@ TEST_F(NumberFormatting, FormatErrors) {
 
 TEST_F(NumberFormatting, FormatCutsAtTheResultCapacity) {
     Variable* wide = declare("wide[70000]", kTypeIString);
-    char* pattern = reinterpret_cast<char*>(wide->base);
+    char* pattern = reinterpret_cast<char*>(wide->storage);
     // A literal run longer than the result.
     std::memset(pattern, 'x', 70000);
     pattern[0] = '#';

@@ -66,7 +66,7 @@ TEST_F(NumericFunctions, DomainErrorsAreValuesNotRunErrors) {
     EXPECT_TRUE(std::isnan(doubleResult()));
     // A NaN is neither above nor below zero.
     Variable* nan = declare("nan", kTypeDouble);
-    storeValue(nan->data, std::nan(""));
+    storeValue(nan->storage, std::nan(""));
     ASSERT_TRUE(call(stmtSign, {testing::name("nan")}));
     EXPECT_EQ(doubleResult(), 0.0);
 }

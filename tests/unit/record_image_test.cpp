@@ -42,19 +42,19 @@ TEST_F(RecordImage, FlatImageIsEveryMemberInOrder) {
     Variable* d = member(first, "d", kTypeDouble);
     EXPECT_EQ(instanceSize(in, &first), 4u + 255u + 8u);
 
-    storeValue<std::int32_t>(n->data, -7);
-    std::strcpy(reinterpret_cast<char*>(s->data), "text");
-    storeValue<double>(d->data, 2.5);
+    storeValue<std::int32_t>(n->storage, -7);
+    std::strcpy(reinterpret_cast<char*>(s->storage), "text");
+    storeValue<double>(d->storage, 2.5);
     std::vector<std::uint8_t> image(instanceSize(in, &first));
     EXPECT_EQ(packInstance(in, image.data(), &first), image.data() + image.size());
     EXPECT_EQ(loadValue<std::int32_t>(image.data()), -7);
     EXPECT_STREQ(reinterpret_cast<const char*>(image.data() + 4), "text");
 
-    storeValue<std::int32_t>(n->data, 0);
-    storeValue<double>(d->data, 0);
+    storeValue<std::int32_t>(n->storage, 0);
+    storeValue<double>(d->storage, 0);
     EXPECT_EQ(unpackInstance(in, image.data(), &first), image.data() + image.size());
-    EXPECT_EQ(loadValue<std::int32_t>(n->data), -7);
-    EXPECT_EQ(loadValue<double>(d->data), 2.5);
+    EXPECT_EQ(loadValue<std::int32_t>(n->storage), -7);
+    EXPECT_EQ(loadValue<double>(d->storage), 2.5);
 }
 
 TEST_F(RecordImage, CopyStopsAtTheFirstDifferentType) {
@@ -64,20 +64,20 @@ TEST_F(RecordImage, CopyStopsAtTheFirstDifferentType) {
     Variable* a = member(second, "a", kTypeInt);
     Variable* b = member(second, "b", kTypeString);
     member(second, "c", kTypeInt);
-    storeValue<std::int32_t>(a->data, 42);
-    std::strcpy(reinterpret_cast<char*>(b->data), "copied");
+    storeValue<std::int32_t>(a->storage, 42);
+    std::strcpy(reinterpret_cast<char*>(b->storage), "copied");
     EXPECT_FALSE(copyInstance(in, &first, &second));
     EXPECT_EQ(in.errorCode, kErrCannotAssign);
-    EXPECT_EQ(loadValue<std::int32_t>(first.next->data), 42);
-    EXPECT_STREQ(reinterpret_cast<const char*>(first.next->next->data), "copied");
+    EXPECT_EQ(loadValue<std::int32_t>(first.next->storage), 42);
+    EXPECT_STREQ(reinterpret_cast<const char*>(first.next->next->storage), "copied");
 }
 
 TEST_F(RecordImage, CopyIntoAShorterTextIsBounded) {
     Variable* shortText = member(first, "t[3]", kTypeIString);
     Variable* longText = member(second, "t", kTypeString);
-    std::memset(longText->data, 'x', 200);
+    std::memset(longText->storage, 'x', 200);
     EXPECT_TRUE(copyInstance(in, &first, &second));
-    EXPECT_STREQ(reinterpret_cast<const char*>(shortText->data), "xxx");
+    EXPECT_STREQ(reinterpret_cast<const char*>(shortText->storage), "xxx");
 }
 
 }  // namespace

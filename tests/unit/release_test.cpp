@@ -17,21 +17,14 @@ class Release : public FileTest {
     // NEW(type, 1) and a POINTER variable that refers to the new variable, as an assignment leaves it.
     Variable* newInto(const char* pointer, const char* type) {
         EXPECT_EQ(call(stmtNew, {name(type), num("1")}), 0);
-        Variable* p = find(pointer);
+        Variable* p = find(pointer).variable;
         if (!p) p = declare(pointer, kTypePointer);
-        std::memcpy(p->data, in.systemPointer->data, kWordSize);
-        p->target = in.systemPointer->target;
-        return p->target;
+        std::memcpy(p->storage, in.systemPointer->storage, kWordSize);
+        return referencedPlace(in, loadValue<std::uintptr_t>(p->storage)).variable;
     }
-    void pointAt(const char* pointer, Variable* target) {
-        Variable* p = find(pointer);
-        p->target = target;
-        storeValue<std::uint8_t*>(p->data, target->data);
-    }
-    bool cleared(const char* pointer) {
-        Variable* p = find(pointer);
-        return p->target == nullptr && loadValue<std::uintptr_t>(p->data) == 0;
-    }
+    using StatementTest::pointAt;
+    void pointAt(const char* pointer, Variable* target) { pointAt(find(pointer).variable, target); }
+    bool cleared(const char* pointer) { return loadValue<std::uintptr_t>(find(pointer).address) == 0; }
 };
 
 TEST_F(Release, DisposeDeletesATargetOnceWhateverThePointersSay) {
@@ -52,13 +45,13 @@ TEST_F(Release, DisposeDeletesATargetOnceWhateverThePointersSay) {
     // A named variable is deleted through a pointer, but not after DELETE removed it already.
     declare("x", kTypeInt);
     declare("y", kTypeInt);
-    pointAt("p", find("x"));
-    pointAt("q", find("y"));
+    pointAt("p", find("x").variable);
+    pointAt("q", find("y").variable);
     EXPECT_EQ(call(stmtDeleteVariables, {name("y")}), 0);
     EXPECT_EQ(call(stmtFreePointer, {name("q")}), 0);
     EXPECT_TRUE(cleared("q"));
     EXPECT_EQ(call(stmtFreePointer, {name("p")}), 0);
-    EXPECT_EQ(find("x"), nullptr);
+    EXPECT_FALSE(find("x"));
 
     // What is never disposed is freed with the run (the leak checker watches this one).
     ASSERT_NE(newInto("r", "INT"), nullptr);
@@ -81,9 +74,9 @@ TEST_F(Release, DeleteStopsAtTheFirstNameItCannotDelete) {
     declare("b", kTypeString);
     EXPECT_EQ(call(stmtDeleteVariables, {}), 0);
     EXPECT_EQ(call(stmtDeleteVariables, {name("a"), name("SYSTEM_STDOUT0"), name("b")}), kErrSystemVariable);
-    EXPECT_EQ(find("a"), nullptr);
+    EXPECT_FALSE(find("a"));
     in.errorCode = 0;
-    EXPECT_NE(find("b"), nullptr);
+    EXPECT_TRUE(find("b"));
     EXPECT_EQ(call(stmtDeleteVariables, {name("SYSTEM_INT0")}), kErrSystemVariable);
     EXPECT_EQ(call(stmtDeleteVariables, {name("b"), name("b")}), kErrUnknownName);
 }
@@ -92,7 +85,7 @@ TEST_F(Release, DeletingAFileVariableClosesItsFile) {
     declare("f", kTypeFile);
     declare("g", kTypeFile);
     ASSERT_EQ(call(stmtOpen, {name("f"), str(path("d.txt")), str("W")}), 0);
-    std::memcpy(find("g")->data, find("f")->data, kWordSize);
+    std::memcpy(find("g").address, find("f").address, kWordSize);
     EXPECT_EQ(call(stmtWrite, {name("f"), str("written")}), 0);
     EXPECT_EQ(call(stmtDeleteVariables, {name("f")}), 0);
     EXPECT_EQ(fileText("d.txt"), "written\n");

@@ -80,10 +80,10 @@ TEST(RunLoop, LabelsPointAtTheirOwnLines) {
     ASSERT_TRUE(in.run());
     for (const auto& [name, line] : {std::pair{"start", 1}, std::pair{"work", 2}}) {
         std::string reference = name;
-        Variable* label = resolveVariable(in, reference.data(), nullptr, false);
-        ASSERT_NE(label, nullptr) << name;
+        const Place label = resolveVariable(in, reference.data(), nullptr, false);
+        ASSERT_TRUE(label) << name;
         EXPECT_EQ(label->typeCode, kTypeLabel);
-        EXPECT_EQ(label->width, line) << name;
+        EXPECT_EQ(label->lineIndex, line) << name;
     }
     EXPECT_EQ(std::string(in.lines[1]), "") << "a colon label's line is emptied";
 }

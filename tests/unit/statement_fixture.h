@@ -59,10 +59,10 @@ class StatementTest : public ::testing::Test {
     }
 
     int resultType() const { return in.runRecord->resultType; }
-    std::string text() const { return reinterpret_cast<const char*>(in.systemString->base); }
-    std::int32_t intResult() const { return loadValue<std::int32_t>(in.systemInt->data); }
-    float floatResult() const { return loadValue<float>(in.systemFloat->data); }
-    double doubleResult() const { return loadValue<double>(in.systemDouble->data); }
+    std::string text() const { return reinterpret_cast<const char*>(in.systemString->storage); }
+    std::int32_t intResult() const { return loadValue<std::int32_t>(in.systemInt->storage); }
+    float floatResult() const { return loadValue<float>(in.systemFloat->storage); }
+    double doubleResult() const { return loadValue<double>(in.systemDouble->storage); }
 
     Variable* declare(const char* declaration, std::uint8_t type) {
         char buffer[64];
@@ -71,9 +71,14 @@ class StatementTest : public ::testing::Test {
         EXPECT_NE(v, nullptr) << declaration;
         return v;
     }
+    // Makes a POINTER variable name the first element of `target`, as assigning the target's name does.
+    void pointAt(Variable* pointer, Variable* target) {
+        const std::uint64_t word = referenceWord(in, placeOf(*target));
+        storeValue<std::uintptr_t>(pointer->storage, static_cast<std::uintptr_t>(word));
+    }
     Variable* declareText(const char* declaration, const char* value) {
         Variable* v = declare(declaration, kTypeString);
-        if (v) std::snprintf(reinterpret_cast<char*>(v->base), v->count, "%s", value);
+        if (v) std::snprintf(reinterpret_cast<char*>(v->storage), v->count, "%s", value);
         return v;
     }
 

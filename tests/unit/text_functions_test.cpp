@@ -153,7 +153,7 @@ TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     ASSERT_NE(stream, nullptr);
     std::fputs("0123456789", stream);
     ASSERT_TRUE(in.openStreams.add(stream));  // closed by the run's reset
-    storeValue(file->data, stream);
+    storeValue(file->storage, stream);
     ASSERT_TRUE(call(stmtLength, {name("f")}));
     EXPECT_EQ(intResult(), 10);
 
@@ -164,7 +164,7 @@ TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     ASSERT_NE(createVariable(in, c, kTypeChar, 1, head), nullptr);
     ASSERT_NE(createVariable(in, n, kTypeInt, 1, head), nullptr);
     Variable* rec = declare("rec", kTypeUser);
-    storeValue(rec->data, head);
+    storeValue(rec->storage, head);
     ASSERT_TRUE(call(stmtLength, {name("rec")}));
     EXPECT_EQ(intResult(), 5);
 }
@@ -177,7 +177,7 @@ TEST_F(TextFunctions, LongTextsAreCutToTheirLimits) {
 
     // The join of CONCAT$ holds 32,767 characters.
     Variable* big = declare("big[20000]", kTypeIString);
-    std::memset(big->base, 'a', 20000);
+    std::memset(big->storage, 'a', 20000);
     ASSERT_TRUE(call(stmtConcat, {name("big"), name("big")}));
     EXPECT_EQ(text().size(), 32767u);
     ASSERT_TRUE(call(stmtUpper, {name("big")}));
@@ -199,9 +199,9 @@ TEST_F(TextFunctions, OverwriteChangesTheVariableInPlace) {
     };
     Variable* t = declareText("t", "abcdef");
     for (const Case& c : cases) {
-        std::snprintf(reinterpret_cast<char*>(t->base), t->count, "abcdef");
+        std::snprintf(reinterpret_cast<char*>(t->storage), t->count, "abcdef");
         ASSERT_TRUE(call(stmtOverwrite, c.args)) << c.expected;
-        EXPECT_STREQ(reinterpret_cast<const char*>(t->base), c.expected);
+        EXPECT_STREQ(reinterpret_cast<const char*>(t->storage), c.expected);
         EXPECT_EQ(resultType(), kNoResult);
     }
     EXPECT_TRUE(call(stmtOverwrite, {str("abc"), num("1"), num("1"), str("X")}));
@@ -209,13 +209,19 @@ TEST_F(TextFunctions, OverwriteChangesTheVariableInPlace) {
     EXPECT_EQ(in.errorCode, kErrWrongArgCount);
 }
 
-// A script may have selected one character of SYSTEM_STRING0 by index; a new result is read whole again.
-TEST_F(TextFunctions, ResultsResetTheCursorOfSystemString0) {
+// A script may have selected one character of SYSTEM_STRING0 by index; that place is its own, and a new
+// result is still read whole.
+TEST_F(TextFunctions, AnIndexedLookupOfSystemString0LeavesResultsWhole) {
     ASSERT_TRUE(call(stmtSpaces, {num("5")}));
-    in.systemString->data = in.systemString->base + 3;
-    in.systemString->width = 1;
+    char oneCharacter[] = "SYSTEM_STRING0[3]";
+    const Place selected = resolveVariable(in, oneCharacter, nullptr, false);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected.address, in.systemString->storage + 3);
+    EXPECT_TRUE(selected.oneCharacter);
     ASSERT_TRUE(call(stmtLeft, {str("abc"), num("2")}));
-    EXPECT_EQ(variableText(*in.systemString), "ab");
+    char whole[] = "SYSTEM_STRING0";
+    EXPECT_EQ(placeText(resolveVariable(in, whole, nullptr, false)), "ab");
+    EXPECT_EQ(placeText(placeOf(*in.systemString)), "ab");
 }
 
 // An expression argument leaves its text in SYSTEM_STRING0, which the next argument's expression reuses: the

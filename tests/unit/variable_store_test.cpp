@@ -9,6 +9,7 @@
 #include "core/error_codes.h"
 #include "core/interpreter.h"
 #include "values/type_codes.h"
+#include "values/value_access.h"
 
 namespace basalt {
 namespace {
@@ -25,15 +26,28 @@ class Store : public ::testing::Test {
         in.errorCode = 0;
         return createVariable(in, buffer.data(), type, count, head);
     }
-    Variable* find(const std::string& text, Variable* head = nullptr, bool allowStatement = true) {
+    // The place a reference names (empty on failure).
+    Place lookUp(const std::string& text, Variable* head = nullptr, bool allowStatement = true) {
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
         in.errorCode = 0;
-        Variable* v = resolveVariable(in, buffer.data(), head, allowStatement);
+        const Place place = resolveVariable(in, buffer.data(), head, allowStatement);
         EXPECT_EQ(std::string(buffer.data()), text) << "the reference text is restored";
-        return v;
+        if (!place) {
+            EXPECT_TRUE(place.address == nullptr && place.width == 0) << text << " fails with an empty place";
+        }
+        return place;
     }
-    void setInt(Variable* v, std::int32_t value) { std::memcpy(v->data, &value, sizeof value); }
+    // The variable a reference names (null on failure).
+    Variable* find(const std::string& text, Variable* head = nullptr, bool allowStatement = true) {
+        return lookUp(text, head, allowStatement).variable;
+    }
+    void setInt(Variable* v, std::int32_t value) { std::memcpy(v->storage, &value, sizeof value); }
+    // Makes pointer `p` name the first element of `target`, as an assignment does.
+    void pointAt(Variable* p, Variable* target) {
+        const std::uint64_t word = referenceWord(in, placeOf(*target));
+        storeValue<std::uintptr_t>(p->storage, static_cast<std::uintptr_t>(word));
+    }
     std::size_t chainLength() const {
         std::size_t n = 0;
         for (const Variable* v = &in.SYSTEM_STDOUT0; v; v = v->next)
@@ -50,21 +64,23 @@ TEST_F(Store, DeclarationsSizeTheirStorage) {
         std::uint8_t type;
         std::uint8_t storedType;
         std::uint32_t count;
-        std::int32_t stride, width, dims0, dims1, dims2;
+        std::int32_t textStride;
+        std::uint32_t width;  // of the place a reference without index names
+        std::int32_t dims0, dims1, dims2;
     };
     const Case cases[] = {
         {"s", kTypeString, kTypeString, 255, 1, 255, 255, 0, 0},
         {"names[3]", kTypeString, kTypeString, 765, 255, 255, 3, 0, 0},
         {"t[10]", kTypeIString, kTypeString, 11, 1, 11, 11, 0, 0},
         {"grid$[10, 5]", kTypeIString, kTypeString, 55, 1, 11, 11, 5, 0},
-        {"a[10, 20]", kTypeInt, kTypeInt, 200, 0, 0, 10, 20, 0},
-        {"h[0x10]", kTypeInt, kTypeInt, 16, 0, 0, 16, 0, 0},
-        {"o[010]", kTypeWord, kTypeWord, 8, 0, 0, 8, 0, 0},
-        {"b[2, 3, 4, 5]", kTypeDouble, kTypeDouble, 24, 0, 0, 2, 3, 4},
-        {"q[ 2 ,3 ]", kTypeInt64, kTypeInt64, 6, 0, 0, 2, 3, 0},
-        {"e[4/1, 2*1]", kTypeInt, kTypeInt, 8, 0, 0, 4, 2, 0},
-        {"n", kTypeInt, kTypeInt, 1, 0, 0, 0, 0, 0},
-        {"p", kTypePointer, kTypePointer, 1, 0, 0, 0, 0, 0},
+        {"a[10, 20]", kTypeInt, kTypeInt, 200, 0, 4, 10, 20, 0},
+        {"h[0x10]", kTypeInt, kTypeInt, 16, 0, 4, 16, 0, 0},
+        {"o[010]", kTypeWord, kTypeWord, 8, 0, 2, 8, 0, 0},
+        {"b[2, 3, 4, 5]", kTypeDouble, kTypeDouble, 24, 0, 8, 2, 3, 4},
+        {"q[ 2 ,3 ]", kTypeInt64, kTypeInt64, 6, 0, 8, 2, 3, 0},
+        {"e[4/1, 2*1]", kTypeInt, kTypeInt, 8, 0, 4, 4, 2, 0},
+        {"n", kTypeInt, kTypeInt, 1, 0, 4, 0, 0, 0},
+        {"p", kTypePointer, kTypePointer, 1, 0, kWordSize, 0, 0, 0},
         {"win", kTypeWindow, kTypeWindow, 1, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -72,12 +88,13 @@ TEST_F(Store, DeclarationsSizeTheirStorage) {
         ASSERT_NE(v, nullptr) << c.text << " error " << int(in.errorCode);
         EXPECT_EQ(v->typeCode, c.storedType) << c.text;
         EXPECT_EQ(v->count, c.count) << c.text;
-        EXPECT_EQ(v->stride, c.stride) << c.text;
-        EXPECT_EQ(v->width, c.width) << c.text;
+        EXPECT_EQ(v->textStride, c.textStride) << c.text;
+        EXPECT_EQ(placeOf(*v).width, c.width) << c.text;
         EXPECT_EQ(v->dims[0], c.dims0) << c.text;
         EXPECT_EQ(v->dims[1], c.dims1) << c.text;
         EXPECT_EQ(v->dims[2], c.dims2) << c.text;
-        EXPECT_EQ(v->data, storageStart(*v)) << c.text;
+        EXPECT_EQ(v->storage, storageStart(*v)) << c.text;
+        EXPECT_EQ(placeOf(*v).address, v->storage) << c.text;
         EXPECT_EQ(in.variableTail, v) << c.text;
         // The whole block is there, zero-filled (the sanitizer checks its size).
         const std::uint8_t* storage = storageStart(*v);
@@ -92,11 +109,13 @@ TEST_F(Store, RecordsWithoutStorage) {
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(param->count, 0u);
     EXPECT_TRUE(param->dimensioned);
-    EXPECT_EQ(param->data, nullptr);
+    EXPECT_EQ(param->storage, nullptr);
+    EXPECT_EQ(placeOf(*param).address, nullptr);
     Variable* text = declare("s", kTypeString, 0);
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->dimensioned);
-    EXPECT_EQ(text->width, 255);
+    EXPECT_EQ(text->textStride, kStringCapacity);
+    EXPECT_EQ(placeOf(*text).width, 0u);
     // Indexing a record that owns nothing is refused, whatever its extents say.
     param->dims[0] = 5;
     EXPECT_EQ(find("list[2]"), nullptr);
@@ -110,10 +129,13 @@ TEST_F(Store, ExtentsThatClaimMoreThanTheBlockAreHeldToIt) {
     ASSERT_NE(s, nullptr);
     s->dims[0] = 1000;
     s->dims[1] = 2;
-    ASSERT_EQ(find("s"), s);
-    EXPECT_EQ(s->width, 255);
-    ASSERT_EQ(find("s[250, 0]"), s);
-    EXPECT_EQ(s->width, 5);
+    const Place whole = lookUp("s");
+    ASSERT_EQ(whole.variable, s);
+    EXPECT_EQ(whole.width, 255u);
+    const Place tail = lookUp("s[250, 0]");
+    ASSERT_EQ(tail.variable, s);
+    EXPECT_EQ(tail.address, s->storage + 250);
+    EXPECT_EQ(tail.width, 5u);
     EXPECT_EQ(find("s[300]"), nullptr);
     EXPECT_EQ(in.errorCode, kErrIndexRange);
     EXPECT_EQ(find("s[0, 1]"), nullptr);
@@ -201,15 +223,17 @@ TEST_F(Store, IndicesSelectElementsInsideTheStorage) {
         {"a[1", a, -1, kErrBadArgument},
     };
     for (const Case& k : cases) {
-        Variable* v = find(k.text);
+        const Place place = lookUp(k.text);
         EXPECT_EQ(in.errorCode, k.error) << k.text;
         if (k.element < 0) {
-            EXPECT_EQ(v, nullptr) << k.text;
+            EXPECT_FALSE(place) << k.text;
             continue;
         }
-        ASSERT_EQ(v, k.array) << k.text;
-        const std::uint32_t size = typeInfo(v->typeCode).elementSize;
-        EXPECT_EQ(v->data, v->base + k.element * size) << k.text;
+        ASSERT_EQ(place.variable, k.array) << k.text;
+        const std::uint32_t size = typeInfo(place->typeCode).elementSize;
+        EXPECT_EQ(place.address, place->storage + k.element * size) << k.text;
+        EXPECT_EQ(place.width, size) << k.text;
+        EXPECT_FALSE(place.oneCharacter) << k.text;
     }
 }
 
@@ -223,33 +247,35 @@ TEST_F(Store, TextIndicesSelectCharactersStringsAndTails) {
         const char* text;
         const Variable* var;
         std::int64_t offset;  // -1: failure
-        std::int32_t width;
+        std::uint32_t width;
+        bool oneCharacter;
     };
     const Case cases[] = {
-        {"t[0]", t, 0, 1},
-        {"t", t, 0, 11},
-        {"t[10]", t, 10, 1},
-        {"t[11]", t, -1, 0},
-        {"names[2]", names, 510, 255},
-        {"names[3]", names, -1, 0},
-        {"names[1, 0]", names, -1, 0},
-        {"grid[2, 3]", grid, 35, 9},
-        {"grid[0, 4]", grid, 44, 11},
-        {"grid[4]", grid, 4, 1},
-        {"s[254]", s, 254, 1},
-        {"s[255]", s, -1, 0},
-        {"s", s, 0, 255},
+        {"t[0]", t, 0, 11, true},
+        {"t", t, 0, 11, false},
+        {"t[10]", t, 10, 1, true},
+        {"t[11]", t, -1, 0, false},
+        {"names[2]", names, 510, 255, false},
+        {"names[3]", names, -1, 0, false},
+        {"names[1, 0]", names, -1, 0, false},
+        {"grid[2, 3]", grid, 35, 9, false},
+        {"grid[0, 4]", grid, 44, 11, false},
+        {"grid[4]", grid, 4, 7, true},
+        {"s[254]", s, 254, 1, true},
+        {"s[255]", s, -1, 0, false},
+        {"s", s, 0, 255, false},
     };
     for (const Case& k : cases) {
-        Variable* v = find(k.text);
+        const Place place = lookUp(k.text);
         if (k.offset < 0) {
-            EXPECT_EQ(v, nullptr) << k.text;
+            EXPECT_FALSE(place) << k.text;
             EXPECT_EQ(in.errorCode, kErrIndexRange) << k.text;
             continue;
         }
-        ASSERT_EQ(v, k.var) << k.text;
-        EXPECT_EQ(v->data, v->base + k.offset) << k.text;
-        EXPECT_EQ(v->width, k.width) << k.text;
+        ASSERT_EQ(place.variable, k.var) << k.text;
+        EXPECT_EQ(place.address, place->storage + k.offset) << k.text;
+        EXPECT_EQ(place.width, k.width) << k.text;
+        EXPECT_EQ(place.oneCharacter, k.oneCharacter) << k.text;
     }
 }
 
@@ -259,13 +285,16 @@ TEST_F(Store, MembersPointersAndTheirFailures) {
     auto* head = new Variable;
     Variable* m = declare("m", kTypeInt, 1, head);
     ASSERT_TRUE(rec && m);
-    std::memcpy(rec->data, &head, sizeof head);
+    std::memcpy(rec->storage, &head, sizeof head);
     setInt(m, 4);
     Variable* a = declare("a[5, 2]", kTypeInt);
     Variable* x = declare("x", kTypeInt);
     Variable* p = declare("p", kTypePointer);
     declare("dangling", kTypePointer);
-    p->target = x;
+    Variable* forged = declare("forged", kTypePointer);
+    ASSERT_TRUE(p && forged);
+    pointAt(p, x);
+    storeValue<std::uintptr_t>(forged->storage, loadValue<std::uintptr_t>(p->storage) + 1);
 
     EXPECT_EQ(find("rec.m"), m);
     EXPECT_EQ(find("REC.M"), m);
@@ -275,15 +304,60 @@ TEST_F(Store, MembersPointersAndTheirFailures) {
     // The member part of something that is not a record is ignored.
     EXPECT_EQ(find("x.y"), x);
     // A point inside an index is no member part; the index is read from the member.
-    ASSERT_EQ(find("a[rec.m, 1]"), a);
-    EXPECT_EQ(a->data, a->base + (4 + 1 * 5) * 4);
+    const Place element = lookUp("a[rec.m, 1]");
+    ASSERT_EQ(element.variable, a);
+    EXPECT_EQ(element.address, a->storage + (4 + 1 * 5) * 4);
 
     EXPECT_EQ(find("#p"), x);
-    EXPECT_EQ(find("#dangling", nullptr, false), nullptr);
-    EXPECT_EQ(in.errorCode, kErrUnknownName);
+    EXPECT_EQ(lookUp("#p").address, x->storage);
+    // A pointer never set, or holding a word no reference was given out as, names nothing.
+    for (const char* unset : {"#dangling", "#forged"}) {
+        EXPECT_EQ(find(unset, nullptr, false), nullptr) << unset;
+        EXPECT_EQ(in.errorCode, kErrUnknownName) << unset;
+    }
     EXPECT_EQ(find("#", nullptr, false), nullptr);
     EXPECT_EQ(find("", nullptr, false), nullptr);
     EXPECT_EQ(in.errorCode, kErrUnknownName);
+}
+
+TEST_F(Store, LookupsLeaveTheRecordAlone) {
+    Variable* a = declare("a[4]", kTypeInt);
+    ASSERT_NE(a, nullptr);
+    std::uint8_t* const storage = a->storage;
+    const Place first = lookUp("a[1]");
+    const Place second = lookUp("a[3]");
+    EXPECT_EQ(first.address, storage + 4);
+    EXPECT_EQ(second.address, storage + 12);
+    EXPECT_EQ(a->storage, storage);
+    EXPECT_EQ(a->count, 4u);
+    EXPECT_EQ(lookUp("a").address, storage) << "no index: the first element, whatever was looked up before";
+}
+
+TEST_F(Store, PointerWordsNameTheElementTheyWereMadeFor) {
+    ASSERT_TRUE(declare("a[3]", kTypeInt) && declare("names[3]", kTypeString) &&
+                declare("t[10]", kTypeIString) && declare("grid[10, 5]", kTypeIString) &&
+                declare("s", kTypeString));
+    for (const char* reference : {"a", "a[2]", "names[1]", "t", "t[4]", "grid[2, 3]", "grid[0, 1]", "s"}) {
+        const Place place = lookUp(reference);
+        const std::uint64_t word = referenceWord(in, place);
+        EXPECT_NE(word, 0u) << reference;
+        EXPECT_EQ(referenceWord(in, lookUp(reference)), word) << reference << ": one element, one word";
+        const Place named = referencedPlace(in, word);
+        EXPECT_EQ(named.variable, place.variable) << reference;
+        EXPECT_EQ(named.address, place.address) << reference;
+        EXPECT_EQ(named.width, place.width) << reference;
+    }
+    EXPECT_NE(referenceWord(in, lookUp("a[1]")), referenceWord(in, lookUp("a[2]")));
+
+    // Once its variable is deleted a word names nothing, not even a namesake declared later, and no
+    // later element gets it back.
+    const std::uint64_t word = referenceWord(in, lookUp("a[2]"));
+    char name[] = "a";
+    ASSERT_NE(deleteVariable(in, name, nullptr), nullptr);
+    EXPECT_FALSE(referencedPlace(in, word));
+    ASSERT_NE(declare("a[3]", kTypeInt), nullptr);
+    EXPECT_FALSE(referencedPlace(in, word));
+    EXPECT_NE(referenceWord(in, lookUp("a[2]")), word);
 }
 
 TEST_F(Store, InsideASubCallGlobalsAreFoundAfterTheLocals) {
@@ -308,8 +382,9 @@ TEST_F(Store, InsideASubCallGlobalsAreFoundAfterTheLocals) {
     EXPECT_EQ(find("g"), global);
     EXPECT_EQ(find("g", localHead, false), nullptr) << "an explicit chain has no fallback";
     // The index variable is found the way any name is: the local i, also for a global array.
-    ASSERT_EQ(find("arr[i]"), arr);
-    EXPECT_EQ(arr->data, arr->base + 3 * 4);
+    const Place element = lookUp("arr[i]");
+    ASSERT_EQ(element.variable, arr);
+    EXPECT_EQ(element.address, arr->storage + 3 * 4);
     EXPECT_EQ(find("arr[9]"), nullptr);
     EXPECT_EQ(in.errorCode, kErrIndexRange);
     // A declaration inside the call is a local.
@@ -385,7 +460,7 @@ TEST_F(Store, DeleteReleasesMemberChainsButNotSharedStorage) {
     for (std::uint32_t i = 0; i < 2; ++i) {
         auto* head = new Variable;
         ASSERT_NE(declare("m", kTypeString, 1, head), nullptr);
-        std::memcpy(recs->base + i * kWordSize, &head, sizeof head);
+        std::memcpy(recs->storage + i * kWordSize, &head, sizeof head);
     }
     EXPECT_NE(deleteVariable(in, nullptr, recs), nullptr);
 
@@ -394,7 +469,7 @@ TEST_F(Store, DeleteReleasesMemberChainsButNotSharedStorage) {
     Variable* ref = declare("ref[]", kTypeInt, 0);
     ASSERT_TRUE(owner && ref);
     ref->byReference = true;
-    ref->base = ref->data = owner->base;
+    ref->storage = owner->storage;
     ref->count = owner->count;
     std::memcpy(ref->dims, owner->dims, sizeof ref->dims);
     EXPECT_NE(deleteVariable(in, nullptr, ref), nullptr);
