@@ -363,22 +363,13 @@ void Interpreter::noteReleased(const Variable& v) {
     references.forget(v.serial);
 }
 
-bool Interpreter::hold(Variable* v) {
+bool Interpreter::growHolds() {
     try {
-        held_.push_back(v);
+        held_.reserve(held_.capacity() < 64 ? 64 : 2 * held_.capacity());
     } catch (const std::bad_alloc&) {
         return raiseError(*this, kErrOutOfMemory);
     }
-    ++v->holds;
     return true;
-}
-
-void Interpreter::releaseHolds(std::size_t mark) {
-    while (held_.size() > mark) {
-        Variable* v = held_.back();
-        held_.pop_back();
-        if (--v->holds == 0 && v->released) destroyVariable(v);
-    }
 }
 
 }  // namespace basalt

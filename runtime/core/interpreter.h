@@ -102,9 +102,20 @@ class Interpreter {
     // Holds: a statement in progress holds every variable it looked up, so that a record deleted meanwhile
     // (by a sub the statement called, say) stays allocated until the statement is done with it. `dispatch`
     // takes a mark before a handler runs and releases the holds taken since when it returns.
-    bool hold(Variable* v);
+    bool hold(Variable* v) {
+        if (held_.size() == held_.capacity() && !growHolds()) return false;
+        held_.push_back(v);
+        ++v->holds;
+        return true;
+    }
     std::size_t holdMark() const { return held_.size(); }
-    void releaseHolds(std::size_t mark);
+    void releaseHolds(std::size_t mark) {
+        while (held_.size() > mark) {
+            Variable* v = held_.back();
+            held_.pop_back();
+            if (--v->holds == 0 && v->released) destroyVariable(v);
+        }
+    }
     // Frees a record that has left its chain (and the registry), with what it owns; a held record is only
     // marked released and freed when its last hold ends.
     void dropVariable(Variable* v);
@@ -194,6 +205,8 @@ class Interpreter {
   private:
     void linkEmbeddedVariables();
     void destroyVariable(Variable* v);
+    // Makes room for more holds; false (errorCode 2) when memory ran out.
+    bool growHolds();
 
     std::unordered_map<std::uint64_t, Variable*> live_;
     std::uint64_t lastSerial_ = 0;
