@@ -29,17 +29,15 @@ Interpreter::Interpreter() : Interpreter(commandTable()) {}
 
 Interpreter::Interpreter(const CommandTable& table) : commands(table) {
     std::memcpy(constants, kConstantTable, sizeof constants);
-    stdoutStream_ = stdout;
-    stdinStream_ = stdin;
 
     setName(SYSTEM_STDOUT0, "SYSTEM_STDOUT0");
     SYSTEM_STDOUT0.typeCode = kTypeFile;
-    SYSTEM_STDOUT0.data = reinterpret_cast<std::uint8_t*>(&stdoutStream_);
+    SYSTEM_STDOUT0.data = reinterpret_cast<std::uint8_t*>(&stdoutWord_);
     SYSTEM_STDOUT0.isStatic = true;
 
     setName(SYSTEM_STDIN0, "SYSTEM_STDIN0");
     SYSTEM_STDIN0.typeCode = kTypeFile;
-    SYSTEM_STDIN0.data = reinterpret_cast<std::uint8_t*>(&stdinStream_);
+    SYSTEM_STDIN0.data = reinterpret_cast<std::uint8_t*>(&stdinWord_);
     SYSTEM_STDIN0.isStatic = true;
 
     setName(DECIMAL_PREC, "DECIMAL_PREC");
@@ -225,8 +223,8 @@ void Interpreter::reset(const char* message) {
     // Libraries the run's declarations and calls loaded, so that none stays mapped into a later run.
     platform::releaseAllLibraries();
     memoryBlocks.freeAll();
-    stdoutStream_ = stdout;
-    stdinStream_ = stdin;
+    stdoutWord_ = StreamTable::kStdoutWord;
+    stdinWord_ = StreamTable::kStdinWord;
 }
 
 void Interpreter::closeVariableStreams(Variable& v) {

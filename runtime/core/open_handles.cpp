@@ -8,35 +8,32 @@
 
 namespace basalt {
 
-std::uint64_t StreamTable::wordOf(const std::FILE* stream) {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stream));
-}
-
-bool StreamTable::add(std::FILE* stream) {
-    if (!stream) return false;
-    try {
-        entries_.push_back(Entry{stream, Direction::kNone});
-    } catch (...) {
-        std::fclose(stream);
-        return false;
+std::uintptr_t StreamTable::add(std::FILE* stream) {
+    if (!stream) return 0;
+    // Serials are never handed out twice in a run: once they are used up, no more files open.
+    if (lastWord_ != UINTPTR_MAX) {
+        try {
+            entries_.push_back(Entry{lastWord_ + 1, stream, Direction::kNone});
+            return ++lastWord_;
+        } catch (...) {
+        }
     }
-    return true;
+    std::fclose(stream);
+    return 0;
 }
 
 std::FILE* StreamTable::find(std::uint64_t word) const {
-    if (word == 0) return nullptr;
-    // Compared as numbers: a word that names no stream is never used as one.
-    if (word == wordOf(stdout)) return stdout;
-    if (word == wordOf(stdin)) return stdin;
+    if (word == kStdoutWord) return stdout;
+    if (word == kStdinWord) return stdin;
     for (const Entry& e : entries_) {
-        if (wordOf(e.stream) == word) return e.stream;
+        if (e.word == word) return e.stream;
     }
     return nullptr;
 }
 
 bool StreamTable::close(std::uint64_t word) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (wordOf(it->stream) != word) continue;
+        if (it->word != word) continue;
         std::FILE* stream = it->stream;
         entries_.erase(it);
         std::fclose(stream);
@@ -51,6 +48,7 @@ void StreamTable::closeAll() {
         entries_.pop_back();
         std::fclose(stream);
     }
+    lastWord_ = kStdinWord;
 }
 
 void StreamTable::prepare(std::FILE* stream, Direction next) {

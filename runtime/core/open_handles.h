@@ -1,11 +1,15 @@
 // What a run holds open outside the variable store: file streams, directory listings and memory blocks.
 //
-// A script sees these only as words in its variables: a FILE or BFILE variable holds its stream, an INT holds
-// a listing's handle. Scripts copy such words freely (an assignment copies the handle, not the file) and can
-// write any number into them, so a word read from a variable is never trusted: each table below answers
-// whether a word names something this run opened and has not released yet, and everything is closed or
-// ended through the table, exactly once. `reset` closes whatever is still open, so data written to a file is
-// on disk when the run ends.
+// A script sees these only as words in its variables: a FILE or BFILE variable holds a word that names its
+// stream, an INT holds a listing's handle, a MEMORY variable holds its block's address. Scripts copy such
+// words freely (an assignment copies the word, not the file) and can write any number into them, so a word
+// read from a variable is never trusted: each table below answers whether a word names something this run
+// opened and has not released yet, and everything is closed or ended through the table, exactly once.
+// `reset` closes whatever is still open, so data written to a file is on disk when the run ends.
+//
+// A stream or listing word names one object for the whole run: it is a serial number that the table hands
+// out once, so a copy of a word whose file was closed through another variable names nothing from then on,
+// never the file opened next.
 //
 // Memory blocks follow the same rule: a MEMORY variable's word is only read, written through, resized or
 // freed when it names a block this run allocated and has not freed, so a copied word whose block was freed
@@ -14,7 +18,7 @@
 // memory.)
 //
 // The standard streams count as open files (they are what SYSTEM_STDOUT0 and SYSTEM_STDIN0 hold) but belong
-// to the process: the table hands them out and never closes them.
+// to the process: they have fixed words, and the table never closes them.
 #pragma once
 
 #include <cstddef>
@@ -29,18 +33,24 @@ namespace basalt {
 
 class StreamTable {
   public:
+    // The words of the standard streams; serials of opened files come after them.
+    static constexpr std::uintptr_t kStdoutWord = 1;
+    static constexpr std::uintptr_t kStdinWord = 2;
+
     StreamTable() = default;
     ~StreamTable() { closeAll(); }
     StreamTable(const StreamTable&) = delete;
     StreamTable& operator=(const StreamTable&) = delete;
 
-    // Registers a stream this run opened; false (and the stream is closed) when memory ran out.
-    bool add(std::FILE* stream);
-    // The open stream a variable's handle word names: a registered stream or a standard one; null otherwise.
+    // Registers a stream this run opened and returns the word that names it from now on, a serial no stream
+    // of this run had before; 0 (and the stream is closed) when memory or the serials ran out.
+    std::uintptr_t add(std::FILE* stream);
+    // The open stream a variable's word names: a registered stream or a standard one; null otherwise.
     std::FILE* find(std::uint64_t word) const;
     // Closes the registered stream a word names, once; false when the word names none (a standard stream, a
     // stream closed already, any other number).
     bool close(std::uint64_t word);
+    // Closes every registered stream and starts the serials again: the end of a run.
     void closeAll();
     std::size_t size() const { return entries_.size(); }
 
@@ -50,17 +60,17 @@ class StreamTable {
     void beforeWrite(std::FILE* stream) { prepare(stream, Direction::kWrite); }
     void afterSeek(std::FILE* stream) { prepare(stream, Direction::kNone); }
 
-    static std::uint64_t wordOf(const std::FILE* stream);
-
   private:
     enum class Direction : std::uint8_t { kNone, kRead, kWrite };
     struct Entry {
+        std::uintptr_t word;
         std::FILE* stream;
         Direction last;
     };
     void prepare(std::FILE* stream, Direction next);
 
     std::vector<Entry> entries_;
+    std::uintptr_t lastWord_ = kStdinWord;
 };
 
 // One directory listing: the matching names, taken when the listing starts, handed out one at a time.

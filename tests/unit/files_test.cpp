@@ -243,10 +243,16 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     EXPECT_EQ(call(stmtClose, {name("f")}), 0);
     EXPECT_EQ(word("f"), 0u);
     EXPECT_EQ(fileText("c.txt"), "through the copy\n");
+    // The file opened next is not the copy's, wherever the C library places its stream.
+    ASSERT_EQ(open("f", "d.txt", "W"), 0);
+    EXPECT_NE(word("f"), word("g"));
     for (const auto handler : {stmtWrite, stmtEof})
         EXPECT_EQ(call(handler, {name("g")}), kErrFileNotOpen);
     EXPECT_EQ(call(stmtRead, {name("g"), name("s")}), kErrFileNotOpen);
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
+    EXPECT_EQ(in.openStreams.size(), 1u) << "closing the copy leaves the new file open";
+    EXPECT_EQ(call(stmtClose, {name("f")}), 0);
+    EXPECT_EQ(fileText("d.txt"), "");
 
     // A number written into the word names no stream.
     storeValue<std::uint64_t>(find("g")->data, 0x1234);
@@ -254,7 +260,7 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
     EXPECT_EQ(word("g"), 0u);
     declare("b", kTypeBFile);
-    storeValue<std::uint64_t>(find("b")->data, StreamTable::wordOf(stdout) + 8);
+    storeValue<std::uintptr_t>(find("b")->data, StreamTable::kStdinWord + 2);
     EXPECT_EQ(call(stmtFilePosition, {name("b")}), kErrFileNotOpen);
     EXPECT_EQ(in.openStreams.size(), 0u);
 }
@@ -276,9 +282,9 @@ TEST_F(Files, TheStandardStreamsStayOpen) {
     EXPECT_EQ(call(stmtWrite, {name("SYSTEM_STDOUT0"), str("to the file")}), 0);
     EXPECT_EQ(call(stmtClose, {name("SYSTEM_STDOUT0")}), 0);
     EXPECT_EQ(fileText("mine.txt"), "to the file\n");
-    EXPECT_EQ(word("SYSTEM_STDOUT0"), StreamTable::wordOf(stdout));
+    EXPECT_EQ(word("SYSTEM_STDOUT0"), StreamTable::kStdoutWord);
     EXPECT_EQ(call(stmtClose, {name("SYSTEM_STDIN0")}), 0);
-    EXPECT_EQ(word("SYSTEM_STDIN0"), StreamTable::wordOf(stdin));
+    EXPECT_EQ(word("SYSTEM_STDIN0"), StreamTable::kStdinWord);
     EXPECT_EQ(call(stmtEof, {name("SYSTEM_STDOUT0")}), 0);
     EXPECT_EQ(call(stmtEof, {num("1")}), kErrWrongType);
     EXPECT_EQ(call(stmtEof, {}), kErrWrongArgCount);

@@ -152,8 +152,9 @@ TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     std::fputs("0123456789", stream);
-    ASSERT_TRUE(in.openStreams.add(stream));  // closed by the run's reset
-    storeValue(file->data, stream);
+    const std::uintptr_t word = in.openStreams.add(stream);  // closed by the run's reset
+    ASSERT_NE(word, 0u);
+    storeValue(file->data, word);
     ASSERT_TRUE(call(stmtLength, {name("f")}));
     EXPECT_EQ(intResult(), 10);
 
