@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "core/error_codes.h"
 #include "statement_fixture.h"
@@ -53,6 +56,104 @@ TEST(BlockTable, WordsItDidNotHandOutNameNothing) {
     EXPECT_EQ(table.allocate(BlockTable::kMaxBlockSize + 1), nullptr);
     EXPECT_EQ(table.resize(BlockTable::wordOf(bytes), BlockTable::kMaxBlockSize + 1), nullptr);
     EXPECT_NE(table.find(BlockTable::wordOf(bytes)), nullptr);
+}
+
+// A heap with the habits that would bring an address back: the place freed last is handed out first and,
+// when `moves` is set, every resize moves the block, so a block shrunk to hold its place leaves it.
+struct RecyclingHeap {
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t kSlotSize = 64;
+    alignas(std::max_align_t) static inline std::uint8_t slots[kSlots * kSlotSize];
+    static inline std::vector<std::size_t> freed;
+    static inline std::size_t used = 0;
+    static inline bool moves = false;
+
+    static void start(bool moving) {
+        freed.clear();
+        used = 0;
+        moves = moving;
+    }
+    static std::size_t outstanding() { return used - freed.size(); }
+
+    static void* allocate(std::size_t size) {
+        if (size > kSlotSize) return nullptr;
+        std::size_t slot = used;
+        if (!freed.empty()) {
+            slot = freed.back();
+            freed.pop_back();
+        } else if (used < kSlots) {
+            ++used;
+        } else {
+            return nullptr;
+        }
+        std::memset(slots + slot * kSlotSize, 0, kSlotSize);
+        return slots + slot * kSlotSize;
+    }
+    static void* resize(void* bytes, std::size_t size) {
+        if (size > kSlotSize) return nullptr;
+        if (!moves) return bytes;
+        void* moved = allocate(size);
+        if (!moved) return nullptr;
+        std::memcpy(moved, bytes, kSlotSize);
+        release(bytes);
+        return moved;
+    }
+    static void release(void* bytes) {
+        if (bytes)
+            freed.push_back(static_cast<std::size_t>(static_cast<std::uint8_t*>(bytes) - slots) / kSlotSize);
+    }
+};
+
+// Blocks freed and resized in turn: no address is handed out twice in a run, a word of a freed or moved block
+// names nothing, and a block's contents survive every move.
+TEST(BlockTable, NoAddressIsHandedOutTwiceInARun) {
+    const BlockHeap recycling{RecyclingHeap::allocate, RecyclingHeap::resize, RecyclingHeap::release};
+    const struct {
+        const char* name;
+        const BlockHeap& heap;
+        bool moves;
+    } cases[] = {
+        {"the C library's heap", systemHeap(), false},
+        {"a heap that shrinks in place", recycling, false},
+        {"a heap that moves every resized block", recycling, true},
+    };
+    for (const auto& c : cases) {
+        RecyclingHeap::start(c.moves);
+        BlockTable table(c.heap);
+        std::set<std::uint64_t> handedOut;
+        std::vector<std::uint64_t> stale;
+        auto fresh = [&](std::uint8_t* bytes) {
+            EXPECT_NE(bytes, nullptr) << c.name;
+            EXPECT_TRUE(handedOut.insert(BlockTable::wordOf(bytes)).second)
+                << c.name << ": an address came back";
+            return bytes;
+        };
+        std::uint8_t* kept = fresh(table.allocate(8));
+        std::memcpy(kept, "kept", 5);
+        for (int round = 0; round < 6; ++round) {
+            const std::uint64_t freedWord = BlockTable::wordOf(fresh(table.allocate(8)));
+            ASSERT_TRUE(table.release(freedWord)) << c.name;
+            stale.push_back(freedWord);
+            const std::uint64_t before = BlockTable::wordOf(kept);
+            kept = table.resize(before, round % 2 == 0 ? 16 : 8);
+            ASSERT_NE(kept, nullptr) << c.name;
+            if (BlockTable::wordOf(kept) != before) {
+                fresh(kept);
+                stale.push_back(before);
+            }
+            EXPECT_STREQ(reinterpret_cast<char*>(kept), "kept") << c.name << ", round " << round;
+        }
+        for (std::uint64_t word : stale) {
+            EXPECT_EQ(table.find(word), nullptr) << c.name;
+            EXPECT_EQ(table.resize(word, 4), nullptr) << c.name;
+            EXPECT_FALSE(table.release(word)) << c.name;
+        }
+        EXPECT_EQ(table.size(), 1u) << c.name;
+        EXPECT_EQ(table.retired(), stale.size()) << c.name;
+        table.freeAll();
+        EXPECT_EQ(table.retired(), 0u) << c.name;
+        EXPECT_EQ(RecyclingHeap::outstanding(), 0u) << c.name << ": a place is still held";
+    }
 }
 
 class Memory : public StatementTest {

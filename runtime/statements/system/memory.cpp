@@ -4,8 +4,9 @@
 // block (values/memory_block.h). The blocks themselves belong to the Interpreter's block table
 // (core/open_handles.h), which knows every block this run allocated and its true size: a word is resized,
 // freed, read or written through only when the table knows it, so a copy of a word whose block was freed
-// through another variable, or a number a script managed to put into the word, names no block. Every block
-// ends with a hidden zero byte, so a block used as a text ends inside it.
+// through another variable, or a number a script managed to put into the word, names no block. The table
+// never hands an address out twice in a run, so such a word names no later block either. Every block ends
+// with a hidden zero byte, so a block used as a text ends inside it.
 //
 // MEMGET and MEMPUT move one record between a block and a variable: record n of size s starts at byte
 // (n - 1) * s plus an optional offset. A record variable travels member by member without padding (its flat
