@@ -129,6 +129,9 @@ class BlockTable {
   public:
     struct Block {
         std::uint8_t* bytes;
+        // The block's size in bytes, which is also the size recorded for it: what MEMALLOC or LOADRESOURCE
+        // made it, what LEN reports and MEMGET and MEMPUT stay within. It belongs to the block, so every
+        // word that names the block shares it.
         std::size_t size;
     };
 

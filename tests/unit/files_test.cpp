@@ -187,23 +187,21 @@ TEST_F(Files, BinaryTextsKeepTheirTerminator) {
 }
 
 TEST_F(Files, MemoryBlocksTransferTheirBlock) {
-    // A block's recorded size is the record size; without one, the text in the block is.
+    // A block's record is the block, as many bytes as its recorded size.
     declare("b", kTypeBFile);
     Variable* sized = declare("m", kTypeMemory);
     Variable* text = declare("t", kTypeMemory);
     Variable* forged = declare("f", kTypeMemory);
     std::uint8_t* block = in.memoryBlocks.allocate(4);
-    std::uint8_t* words = in.memoryBlocks.allocate(8);
+    std::uint8_t* words = in.memoryBlocks.allocate(3);
     ASSERT_TRUE(block && words);
     std::memcpy(block, "abcd", 4);
     std::memcpy(words, "xyz", 3);
     storeValue(sized->data, block);
-    sized->width = 4;
     storeValue(text->data, words);
     // A word the run did not allocate is no block: nothing of it is read or written.
     char outside[8] = "outside";
     storeValue<char*>(forged->data, outside);
-    forged->width = 8;
     ASSERT_EQ(open("b", "m.bin", "W"), 0);
     EXPECT_EQ(call(stmtPutRecord, {name("b"), num("2"), name("m")}), 0);
     EXPECT_EQ(call(stmtWrite, {name("b"), name("t"), name("f")}), 0);

@@ -11,7 +11,7 @@
 
 #include "core/error_codes.h"
 #include "statement_fixture.h"
-#include "values/memory_block.h"
+#include "statements/system/text.h"
 
 namespace basalt::testing {
 namespace {
@@ -169,6 +169,10 @@ class Memory : public StatementTest {
     }
     std::uint8_t* block() const { return loadValue<std::uint8_t*>(m->data); }
     std::int32_t& value() const { return *reinterpret_cast<std::int32_t*>(v->data); }
+    std::int32_t length(const char* variable) {
+        EXPECT_TRUE(call(stmtLength, {name(variable)})) << variable;
+        return intResult();
+    }
     void allocate(const char* count, const char* size) {
         ASSERT_EQ(errorOf(stmtMemAlloc, {name("m"), num(count), num(size)}), 0);
     }
@@ -196,8 +200,8 @@ TEST_F(Memory, AllocSizesAndFailures) {
         if (c.result < 0) {
             EXPECT_EQ(block(), before) << "a failed allocation leaves the block";
         } else {
-            EXPECT_EQ(recordedBlockSize(*m), static_cast<std::uint32_t>(c.result));
             ASSERT_NE(in.memoryBlocks.find(BlockTable::wordOf(block())), nullptr);
+            EXPECT_EQ(length("m"), c.result) << c.count << "x" << c.size;
         }
     }
     EXPECT_EQ(in.memoryBlocks.size(), 1u) << "resizing keeps one block";
@@ -248,17 +252,27 @@ TEST_F(Memory, RecordsStayInsideTheBlock) {
     EXPECT_EQ(value(), -5);
 }
 
-TEST_F(Memory, ReadingChecksTheRecordedSizeAndWritingTheBlock) {
+TEST_F(Memory, TheRecordedSizeBelongsToTheBlock) {
+    // Each element of an array holds its own block, with its own size.
+    declare("blocks[2]", kTypeMemory);
+    ASSERT_EQ(errorOf(stmtMemAlloc, {name("blocks[0]"), num("10"), num("1")}), 0);
+    ASSERT_EQ(errorOf(stmtMemAlloc, {name("blocks[1]"), num("100"), num("1")}), 0);
+    EXPECT_EQ(length("blocks[0]"), 10);
+    EXPECT_EQ(length("blocks[1]"), 100);
+
+    // A copy of the word measures, reads and writes the same bytes, within the same size.
+    Variable* copy = declare("copy", kTypeMemory);
     allocate("2", "4");
-    // A recorded size below the block (a word copied in from elsewhere records none): reads are refused,
-    // writes still reach the block.
-    setRecordedBlockSize(*m, 0);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("1"), name("v")}), kErrIndexRange);
-    EXPECT_EQ(errorOf(stmtMemPut, {name("m"), num("2"), name("v")}), 0);
-    // A recorded size beyond the block never lets a read past it.
-    setRecordedBlockSize(*m, 1000);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("3"), name("v")}), kErrIndexRange);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("1"), name("v"), num("5")}), kErrIndexRange);
+    storeValue(copy->data, block());
+    EXPECT_EQ(length("copy"), 8);
+    EXPECT_EQ(errorOf(stmtMemGet, {name("copy"), num("2"), name("v")}), 0);
+    for (Handler handler : {stmtMemGet, stmtMemPut}) {
+        EXPECT_EQ(errorOf(handler, {name("copy"), num("3"), name("v")}), kErrIndexRange);
+        EXPECT_EQ(errorOf(handler, {name("copy"), num("1"), name("v"), num("5")}), kErrIndexRange);
+    }
+    // A word that names no block has no size, whatever the variable held before.
+    storeValue<std::uintptr_t>(copy->data, 0x1000);
+    EXPECT_EQ(length("copy"), 0);
 }
 
 TEST_F(Memory, TextsReadFromABlockStayTerminated) {
@@ -276,7 +290,7 @@ TEST_F(Memory, ForgedAndStaleWordsAreNeverUsed) {
     storeValue(copy->data, block());
     ASSERT_EQ(errorOf(stmtMemFree, {name("m")}), 0);
     EXPECT_EQ(block(), nullptr);
-    EXPECT_EQ(recordedBlockSize(*m), 0u);
+    EXPECT_EQ(length("m"), 0);
     EXPECT_EQ(in.memoryBlocks.size(), 0u);
 
     // The copy still holds the freed address; a number written into a word names nothing either.

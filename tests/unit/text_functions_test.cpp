@@ -4,7 +4,6 @@
 #include "core/error_codes.h"
 #include "statement_fixture.h"
 #include "statements/system/text.h"
-#include "values/memory_block.h"
 
 namespace basalt {
 namespace {
@@ -141,7 +140,7 @@ TEST_F(TextFunctions, LengthOfVariablesByTheirStorage) {
 
 TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     Variable* block = declare("block", kTypeMemory);
-    setRecordedBlockSize(*block, 40);
+    storeValue(block->data, in.memoryBlocks.allocate(40));
     ASSERT_TRUE(call(stmtLength, {name("block")}));
     EXPECT_EQ(intResult(), 40);
 

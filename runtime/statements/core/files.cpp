@@ -12,7 +12,6 @@
 // fileStatus (constant 70) and in SYSTEM_INT0.
 #include "statements/core/files.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,7 +23,6 @@
 #include "statements/core/text_scan.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
@@ -92,17 +90,12 @@ std::string_view textOf(const ArgValue& value) {
 }
 
 // The bytes of a variable's binary record, for every type but USER_0: its raw storage, and for a MEMORY
-// variable its block, when it holds one this run allocated.
+// variable its block's recorded size, when it holds a block this run allocated.
 ByteSpan recordSpan(Interpreter& in, const Variable& v) {
     if (v.typeCode == kTypeMemory) {
         const BlockTable::Block* block = in.memoryBlocks.find(firstWord(v));
         if (!block) return {};
-        // 0 means the size is unknown, and the block is a text; a block ends with a hidden NUL. The recorded
-        // size may be stale (the word was copied in), so the block's own size bounds it.
-        const std::size_t recorded = recordedBlockSize(v);
-        const std::size_t size = recorded > 0 ? std::min<std::size_t>(recorded, block->size)
-                                              : std::strlen(reinterpret_cast<const char*>(block->bytes));
-        return {block->bytes, size};
+        return {block->bytes, block->size};
     }
     return valueStorage(v);
 }

@@ -24,7 +24,6 @@
 #include "platform/platform.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/text_helpers.h"
@@ -134,11 +133,9 @@ class PackedRecord {
                                 auto& m = const_cast<Variable&>(member);
                                 const bool moved = std::memcmp(m.data, bytes_.get() + offset, n) != 0;
                                 std::memcpy(m.data, bytes_.get() + offset, n);
-                                if (!moved) return;
-                                // A block or a pointer that now holds another address no longer has a known
-                                // size or target.
-                                if (m.typeCode == kTypeMemory) setRecordedBlockSize(m, 0);
-                                if (m.typeCode == kTypePointer) m.target = nullptr;
+                                // A pointer that now holds another address no longer has a known target. (A
+                                // block member needs nothing: its size belongs to the block its word names.)
+                                if (moved && m.typeCode == kTypePointer) m.target = nullptr;
                             });
     }
 
