@@ -29,19 +29,17 @@ Interpreter::Interpreter() : Interpreter(commandTable()) {}
 
 Interpreter::Interpreter(const CommandTable& table) : commands(table) {
     std::memcpy(constants, kConstantTable, sizeof constants);
-    stdoutStream_ = stdout;
-    stdinStream_ = stdin;
 
     setName(SYSTEM_STDOUT0, "SYSTEM_STDOUT0");
     SYSTEM_STDOUT0.typeCode = kTypeFile;
-    SYSTEM_STDOUT0.storage = reinterpret_cast<std::uint8_t*>(&stdoutStream_);
+    SYSTEM_STDOUT0.storage = reinterpret_cast<std::uint8_t*>(&stdoutWord_);
     SYSTEM_STDOUT0.count = 1;
     SYSTEM_STDOUT0.isStatic = true;
     SYSTEM_STDOUT0.serial = ++lastSerial_;
 
     setName(SYSTEM_STDIN0, "SYSTEM_STDIN0");
     SYSTEM_STDIN0.typeCode = kTypeFile;
-    SYSTEM_STDIN0.storage = reinterpret_cast<std::uint8_t*>(&stdinStream_);
+    SYSTEM_STDIN0.storage = reinterpret_cast<std::uint8_t*>(&stdinWord_);
     SYSTEM_STDIN0.count = 1;
     SYSTEM_STDIN0.isStatic = true;
     SYSTEM_STDIN0.serial = ++lastSerial_;
@@ -263,8 +261,8 @@ void Interpreter::reset(const char* message) {
     // Libraries the run's declarations and calls loaded, so that none stays mapped into a later run.
     platform::releaseAllLibraries();
     memoryBlocks.freeAll();
-    stdoutStream_ = stdout;
-    stdinStream_ = stdin;
+    stdoutWord_ = StreamTable::kStdoutWord;
+    stdinWord_ = StreamTable::kStdinWord;
 }
 
 void Interpreter::closeVariableStreams(Variable& v) {

@@ -212,9 +212,10 @@ class Interpreter {
     std::uint64_t lastSerial_ = 0;
     std::vector<Variable*> held_;
 
-    // The words that the two embedded FILE variables hold: their streams.
-    std::FILE* stdoutStream_ = nullptr;
-    std::FILE* stdinStream_ = nullptr;
+    // The words that the two embedded FILE variables hold: those of the standard streams, or of a file a
+    // script opened into them.
+    std::uintptr_t stdoutWord_ = StreamTable::kStdoutWord;
+    std::uintptr_t stdinWord_ = StreamTable::kStdinWord;
 };
 
 // Records a failure: sets errorCode unless an earlier failure already set one, so the first cause is the one

@@ -8,35 +8,32 @@
 
 namespace basalt {
 
-std::uint64_t StreamTable::wordOf(const std::FILE* stream) {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stream));
-}
-
-bool StreamTable::add(std::FILE* stream) {
-    if (!stream) return false;
-    try {
-        entries_.push_back(Entry{stream, Direction::kNone});
-    } catch (...) {
-        std::fclose(stream);
-        return false;
+std::uintptr_t StreamTable::add(std::FILE* stream) {
+    if (!stream) return 0;
+    // Serials are never handed out twice in a run: once they are used up, no more files open.
+    if (lastWord_ != UINTPTR_MAX) {
+        try {
+            entries_.push_back(Entry{lastWord_ + 1, stream, Direction::kNone});
+            return ++lastWord_;
+        } catch (...) {
+        }
     }
-    return true;
+    std::fclose(stream);
+    return 0;
 }
 
 std::FILE* StreamTable::find(std::uint64_t word) const {
-    if (word == 0) return nullptr;
-    // Compared as numbers: a word that names no stream is never used as one.
-    if (word == wordOf(stdout)) return stdout;
-    if (word == wordOf(stdin)) return stdin;
+    if (word == kStdoutWord) return stdout;
+    if (word == kStdinWord) return stdin;
     for (const Entry& e : entries_) {
-        if (wordOf(e.stream) == word) return e.stream;
+        if (e.word == word) return e.stream;
     }
     return nullptr;
 }
 
 bool StreamTable::close(std::uint64_t word) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (wordOf(it->stream) != word) continue;
+        if (it->word != word) continue;
         std::FILE* stream = it->stream;
         entries_.erase(it);
         std::fclose(stream);
@@ -51,6 +48,7 @@ void StreamTable::closeAll() {
         entries_.pop_back();
         std::fclose(stream);
     }
+    lastWord_ = kStdinWord;
 }
 
 void StreamTable::prepare(std::FILE* stream, Direction next) {
@@ -117,50 +115,125 @@ void SearchTable::clear() {
     entries_.clear();
 }
 
+namespace {
+
+void* systemAllocate(std::size_t size) {
+    return std::calloc(size, 1);
+}
+void* systemResize(void* bytes, std::size_t size) {
+    return std::realloc(bytes, size);
+}
+void systemRelease(void* bytes) {
+    std::free(bytes);
+}
+
+// A retired place keeps the smallest allocation there is.
+constexpr std::size_t kReservationSize = 1;
+// Allocations in a row that may land on retired places before the table gives up, as if memory had run out.
+constexpr int kMaxLandings = 16;
+
+}  // namespace
+
+const BlockHeap& systemHeap() {
+    static constexpr BlockHeap heap{systemAllocate, systemResize, systemRelease};
+    return heap;
+}
+
 std::uint64_t BlockTable::wordOf(const std::uint8_t* bytes) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes));
 }
 
-std::uint8_t* BlockTable::allocate(std::size_t size) {
-    if (size > kMaxBlockSize) return nullptr;
-    auto* bytes = static_cast<std::uint8_t*>(std::calloc(size + 1, 1));
-    if (!bytes) return nullptr;
-    try {
-        blocks_.emplace(wordOf(bytes), Block{bytes, size});
-    } catch (...) {
-        std::free(bytes);
-        return nullptr;
+bool BlockTable::isRetired(std::uint64_t word) const {
+    const auto it = places_.find(word);
+    return it != places_.end() && !it->second.live;
+}
+
+// Shrinks an allocation at a retired place into the reservation that holds the place. Null when the heap
+// moved it instead: the place is then free in the heap, and only the table's record keeps it from being
+// handed out again.
+std::uint8_t* BlockTable::reserve(std::uint8_t* bytes) {
+    const std::uint64_t word = wordOf(bytes);
+    auto* kept = static_cast<std::uint8_t*>(heap_.resize(bytes, kReservationSize));
+    if (!kept) return bytes;  // not even shrunk: the whole allocation holds the place
+    if (wordOf(kept) == word) return kept;
+    heap_.release(kept);
+    return nullptr;
+}
+
+// Moves a fresh allocation of size + 1 bytes off a retired place. Each allocation that lands on one is held
+// while the heap is asked again, so the heap cannot give the same place twice, and afterwards it becomes
+// that place's reservation. The allocation to use (with the contents of the first one), or null when memory
+// ran out.
+std::uint8_t* BlockTable::settle(std::uint8_t* bytes, std::size_t size) {
+    std::uint8_t* landed[kMaxLandings];
+    int count = 0;
+    while (bytes && isRetired(wordOf(bytes))) {
+        if (count == kMaxLandings) {
+            heap_.release(bytes);
+            bytes = nullptr;
+            break;
+        }
+        landed[count++] = bytes;
+        bytes = static_cast<std::uint8_t*>(heap_.allocate(size + 1));
     }
+    if (bytes && count > 0) std::memcpy(bytes, landed[0], size + 1);
+    for (int i = 0; i < count; ++i)
+        places_.find(wordOf(landed[i]))->second.block.bytes = reserve(landed[i]);
     return bytes;
 }
 
-std::uint8_t* BlockTable::resize(std::uint64_t word, std::size_t size) {
-    const auto it = blocks_.find(word);
-    if (it == blocks_.end() || size > kMaxBlockSize) return nullptr;
-    const Block old = it->second;
-    auto* bytes = static_cast<std::uint8_t*>(std::realloc(old.bytes, size + 1));
+// Makes a fresh allocation of size + 1 bytes a live block; null (the allocation released) when memory ran
+// out.
+std::uint8_t* BlockTable::adopt(std::uint8_t* bytes, std::size_t size) {
+    bytes = settle(bytes, size);
     if (!bytes) return nullptr;
-    if (size > old.size) std::memset(bytes + old.size, 0, size - old.size);
-    bytes[size] = 0;
-    // The entry is moved to its new key as it is: the table keeps its size, so nothing is allocated.
-    auto node = blocks_.extract(it);
-    node.key() = wordOf(bytes);
-    node.mapped() = Block{bytes, size};
-    blocks_.insert(std::move(node));
+    try {
+        places_.emplace(wordOf(bytes), Place{Block{bytes, size}, true});
+    } catch (...) {
+        heap_.release(bytes);
+        return nullptr;
+    }
+    ++liveBlocks_;
     return bytes;
+}
+
+std::uint8_t* BlockTable::allocate(std::size_t size) {
+    if (size > kMaxBlockSize) return nullptr;
+    return adopt(static_cast<std::uint8_t*>(heap_.allocate(size + 1)), size);
+}
+
+std::uint8_t* BlockTable::resize(std::uint64_t word, std::size_t size) {
+    const auto it = places_.find(word);
+    if (it == places_.end() || !it->second.live || size > kMaxBlockSize) return nullptr;
+    Place& place = it->second;
+    const std::size_t oldSize = place.block.size;
+    auto* bytes = static_cast<std::uint8_t*>(heap_.resize(place.block.bytes, size + 1));
+    if (!bytes) return nullptr;
+    if (size > oldSize) std::memset(bytes + oldSize, 0, size - oldSize);
+    bytes[size] = 0;
+    if (wordOf(bytes) == word) {
+        place.block.size = size;
+        return bytes;
+    }
+    // The heap moved the block and has its old place back: the place is retired without a reservation,
+    // and the block needs a place that no block of this run had.
+    place = Place{Block{nullptr, 0}, false};
+    --liveBlocks_;
+    return adopt(bytes, size);
 }
 
 const BlockTable::Block* BlockTable::find(std::uint64_t word) const {
     if (word == 0) return nullptr;
-    const auto it = blocks_.find(word);
-    return it == blocks_.end() ? nullptr : &it->second;
+    const auto it = places_.find(word);
+    return it == places_.end() || !it->second.live ? nullptr : &it->second.block;
 }
 
 bool BlockTable::release(std::uint64_t word) {
-    const auto it = blocks_.find(word);
-    if (it == blocks_.end()) return false;
-    std::free(it->second.bytes);
-    blocks_.erase(it);
+    const auto it = places_.find(word);
+    if (it == places_.end() || !it->second.live) return false;
+    Place& place = it->second;
+    place = Place{Block{reserve(place.block.bytes), 0}, false};
+    --liveBlocks_;
     return true;
 }
 
@@ -177,9 +250,10 @@ const std::uint8_t* BlockTable::pin(const std::uint8_t* bytes, std::size_t size)
 }
 
 void BlockTable::freeAll() {
-    for (auto& entry : blocks_)
-        std::free(entry.second.bytes);
-    blocks_.clear();
+    for (auto& entry : places_)
+        heap_.release(entry.second.block.bytes);
+    places_.clear();
+    liveBlocks_ = 0;
     pinned_.clear();
 }
 

@@ -114,8 +114,10 @@ bool readPlace(Interpreter& in, const Place& place, int wanted, ArgValue& out) {
         case kTypeMemory:
             out.handle = firstWord(place);
             // Only a block this run allocated is read as a text; a forged or stale word carries none.
-            if (const BlockTable::Block* block = in.memoryBlocks.find(out.handle))
+            if (const BlockTable::Block* block = in.memoryBlocks.find(out.handle)) {
                 out.text = reinterpret_cast<const char*>(block->bytes);
+                out.blockSize = static_cast<std::uint32_t>(block->size);
+            }
             if (wanted == kTypeString) out.valueType = kTypeString;
             break;
         case kTypeLabel:

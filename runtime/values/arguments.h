@@ -29,6 +29,7 @@ struct ArgValue {
     Place place;                          // the element the argument names (names only)
     const char* text = nullptr;           // text form
     std::uint64_t handle = 0;             // first storage word of a handle-like variable
+    std::uint32_t blockSize = 0;          // MEMORY: the recorded size of the block the word names, else 0
     std::uint8_t* dataAddress = nullptr;  // where a statement stores a result into the argument (names only)
     std::int64_t asInt64 = 0;
     std::uint8_t asChar = 0;

@@ -8,7 +8,6 @@
 #include "core/interpreter.h"
 #include "core/statement_record.h"
 #include "values/arguments.h"
-#include "values/memory_block.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
 
@@ -110,13 +109,10 @@ void keepTextResult(StatementRecord& record) {
 std::string_view argumentText(const ArgValue& value) {
     if (!value.text) return {};
     if (value.variable && value.variable->typeCode == kTypeString) return placeText(value.place);
-    if (value.variable && value.variable->typeCode == kTypeMemory) {
+    if (value.blockSize > 0) {
         // A block need not hold a NUL: its text never reaches past the size recorded for it.
-        const std::uint32_t size = recordedBlockSize(*value.variable);
-        if (size > 0) {
-            const auto* nul = static_cast<const char*>(std::memchr(value.text, '\0', size));
-            return {value.text, nul ? static_cast<std::size_t>(nul - value.text) : size};
-        }
+        const auto* nul = static_cast<const char*>(std::memchr(value.text, '\0', value.blockSize));
+        return {value.text, nul ? static_cast<std::size_t>(nul - value.text) : value.blockSize};
     }
     return value.text;
 }

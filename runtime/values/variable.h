@@ -37,7 +37,6 @@ struct Variable {
     std::int32_t returnType = 0;      // external LABEL_0: the returned TypeCode, kNoResult for none
     std::uint32_t count = 0;          // elements of storage (bytes for a text); 0 = none
     std::uint8_t* storage = nullptr;  // the first element
-    std::uint32_t recordedSize = 0;   // TEMPORARY until block table keeps it
     std::uint64_t serial = 0;         // identifies the record for the whole run; never reused
     std::uint32_t holds = 0;          // statements in progress that looked the record up
     bool isStatic = false;

@@ -10,7 +10,6 @@
 #include "core/error_codes.h"
 #include "file_test_fixture.h"
 #include "statements/core/text_scan.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 
 namespace basalt::testing {
@@ -188,23 +187,21 @@ TEST_F(Files, BinaryTextsKeepTheirTerminator) {
 }
 
 TEST_F(Files, MemoryBlocksTransferTheirBlock) {
-    // A block's recorded size is the record size; without one, the text in the block is.
+    // A block's record is the block, as many bytes as its recorded size.
     declare("b", kTypeBFile);
     Variable* sized = declare("m", kTypeMemory);
     Variable* text = declare("t", kTypeMemory);
     Variable* forged = declare("f", kTypeMemory);
     std::uint8_t* block = in.memoryBlocks.allocate(4);
-    std::uint8_t* words = in.memoryBlocks.allocate(8);
+    std::uint8_t* words = in.memoryBlocks.allocate(3);
     ASSERT_TRUE(block && words);
     std::memcpy(block, "abcd", 4);
     std::memcpy(words, "xyz", 3);
     storeValue(sized->storage, block);
-    setRecordedBlockSize(*sized, 4);
     storeValue(text->storage, words);
     // A word the run did not allocate is no block: nothing of it is read or written.
     char outside[8] = "outside";
     storeValue<char*>(forged->storage, outside);
-    setRecordedBlockSize(*forged, 8);
     ASSERT_EQ(open("b", "m.bin", "W"), 0);
     EXPECT_EQ(call(stmtPutRecord, {name("b"), num("2"), name("m")}), 0);
     EXPECT_EQ(call(stmtWrite, {name("b"), name("t"), name("f")}), 0);
@@ -244,10 +241,16 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     EXPECT_EQ(call(stmtClose, {name("f")}), 0);
     EXPECT_EQ(word("f"), 0u);
     EXPECT_EQ(fileText("c.txt"), "through the copy\n");
+    // The file opened next is not the copy's, wherever the C library places its stream.
+    ASSERT_EQ(open("f", "d.txt", "W"), 0);
+    EXPECT_NE(word("f"), word("g"));
     for (const auto handler : {stmtWrite, stmtEof})
         EXPECT_EQ(call(handler, {name("g")}), kErrFileNotOpen);
     EXPECT_EQ(call(stmtRead, {name("g"), name("s")}), kErrFileNotOpen);
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
+    EXPECT_EQ(in.openStreams.size(), 1u) << "closing the copy leaves the new file open";
+    EXPECT_EQ(call(stmtClose, {name("f")}), 0);
+    EXPECT_EQ(fileText("d.txt"), "");
 
     // A number written into the word names no stream.
     storeValue<std::uint64_t>(find("g").address, 0x1234);
@@ -255,7 +258,7 @@ TEST_F(Files, CopiedAndForgedHandlesAreNotOpen) {
     EXPECT_EQ(call(stmtClose, {name("g")}), 0);
     EXPECT_EQ(word("g"), 0u);
     declare("b", kTypeBFile);
-    storeValue<std::uint64_t>(find("b").address, StreamTable::wordOf(stdout) + 8);
+    storeValue<std::uintptr_t>(find("b").address, StreamTable::kStdinWord + 2);
     EXPECT_EQ(call(stmtFilePosition, {name("b")}), kErrFileNotOpen);
     EXPECT_EQ(in.openStreams.size(), 0u);
 }
@@ -277,9 +280,9 @@ TEST_F(Files, TheStandardStreamsStayOpen) {
     EXPECT_EQ(call(stmtWrite, {name("SYSTEM_STDOUT0"), str("to the file")}), 0);
     EXPECT_EQ(call(stmtClose, {name("SYSTEM_STDOUT0")}), 0);
     EXPECT_EQ(fileText("mine.txt"), "to the file\n");
-    EXPECT_EQ(word("SYSTEM_STDOUT0"), StreamTable::wordOf(stdout));
+    EXPECT_EQ(word("SYSTEM_STDOUT0"), StreamTable::kStdoutWord);
     EXPECT_EQ(call(stmtClose, {name("SYSTEM_STDIN0")}), 0);
-    EXPECT_EQ(word("SYSTEM_STDIN0"), StreamTable::wordOf(stdin));
+    EXPECT_EQ(word("SYSTEM_STDIN0"), StreamTable::kStdinWord);
     EXPECT_EQ(call(stmtEof, {name("SYSTEM_STDOUT0")}), 0);
     EXPECT_EQ(call(stmtEof, {num("1")}), kErrWrongType);
     EXPECT_EQ(call(stmtEof, {}), kErrWrongArgCount);

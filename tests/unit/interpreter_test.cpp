@@ -108,8 +108,10 @@ Variable* declare(Interpreter& in, std::string text, std::uint8_t type, std::uin
     return createVariable(in, text.data(), type, count, head);
 }
 
-void holdStream(Variable* v, std::uint32_t element, FILE* stream) {
-    std::memcpy(storageStart(*v) + element * kWordSize, &stream, sizeof stream);
+template <typename Word>
+void holdWord(Variable* v, std::uint32_t element, Word word) {
+    static_assert(sizeof word == kWordSize);
+    std::memcpy(storageStart(*v) + element * kWordSize, &word, sizeof word);
 }
 
 TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
@@ -124,9 +126,9 @@ TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
     Variable* forged = declare(in, "forged", kTypeFile);
     ASSERT_TRUE(file && binary && files && local && shared && forged);
     for (auto [v, element] : {std::pair{file, 0u}, {binary, 0u}, {files, 0u}, {files, 1u}, {local, 0u}}) {
-        FILE* stream = countedStream();
-        ASSERT_TRUE(in.openStreams.add(stream));
-        holdStream(v, element, stream);
+        const std::uintptr_t word = in.openStreams.add(countedStream());
+        ASSERT_NE(word, 0u);
+        holdWord(v, element, word);
     }
     local->isLocal = true;
     shared->byReference = true;
@@ -134,15 +136,15 @@ TEST(Interpreter, ResetClosesEveryStreamTheRunOpenedOnce) {
     shared->count = file->count;
     // A stream the run did not open (a word a script wrote) is never closed by it.
     FILE* const foreign = countedStream();
-    holdStream(forged, 0, foreign);
+    holdWord(forged, 0, foreign);
 
     in.reset();
     EXPECT_EQ(gClosedStreams, 5);
     EXPECT_EQ(in.openStreams.size(), 0u);
     EXPECT_EQ(chainNames(in), (std::vector<std::string>{"SYSTEM_STDOUT0", "SYSTEM_STDIN0", "DECIMAL_PREC"}));
-    FILE* standardOut = nullptr;
+    std::uintptr_t standardOut = 0;
     std::memcpy(&standardOut, in.SYSTEM_STDOUT0.storage, sizeof standardOut);
-    EXPECT_EQ(standardOut, stdout);
+    EXPECT_EQ(standardOut, StreamTable::kStdoutWord);
     std::fclose(foreign);
     EXPECT_EQ(gClosedStreams, 6);
 }

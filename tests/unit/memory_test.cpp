@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "core/error_codes.h"
 #include "statement_fixture.h"
-#include "values/memory_block.h"
+#include "statements/system/text.h"
 
 namespace basalt::testing {
 namespace {
@@ -55,6 +58,104 @@ TEST(BlockTable, WordsItDidNotHandOutNameNothing) {
     EXPECT_NE(table.find(BlockTable::wordOf(bytes)), nullptr);
 }
 
+// A heap with the habits that would bring an address back: the place freed last is handed out first and,
+// when `moves` is set, every resize moves the block, so a block shrunk to hold its place leaves it.
+struct RecyclingHeap {
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t kSlotSize = 64;
+    alignas(std::max_align_t) static inline std::uint8_t slots[kSlots * kSlotSize];
+    static inline std::vector<std::size_t> freed;
+    static inline std::size_t used = 0;
+    static inline bool moves = false;
+
+    static void start(bool moving) {
+        freed.clear();
+        used = 0;
+        moves = moving;
+    }
+    static std::size_t outstanding() { return used - freed.size(); }
+
+    static void* allocate(std::size_t size) {
+        if (size > kSlotSize) return nullptr;
+        std::size_t slot = used;
+        if (!freed.empty()) {
+            slot = freed.back();
+            freed.pop_back();
+        } else if (used < kSlots) {
+            ++used;
+        } else {
+            return nullptr;
+        }
+        std::memset(slots + slot * kSlotSize, 0, kSlotSize);
+        return slots + slot * kSlotSize;
+    }
+    static void* resize(void* bytes, std::size_t size) {
+        if (size > kSlotSize) return nullptr;
+        if (!moves) return bytes;
+        void* moved = allocate(size);
+        if (!moved) return nullptr;
+        std::memcpy(moved, bytes, kSlotSize);
+        release(bytes);
+        return moved;
+    }
+    static void release(void* bytes) {
+        if (bytes)
+            freed.push_back(static_cast<std::size_t>(static_cast<std::uint8_t*>(bytes) - slots) / kSlotSize);
+    }
+};
+
+// Blocks freed and resized in turn: no address is handed out twice in a run, a word of a freed or moved block
+// names nothing, and a block's contents survive every move.
+TEST(BlockTable, NoAddressIsHandedOutTwiceInARun) {
+    const BlockHeap recycling{RecyclingHeap::allocate, RecyclingHeap::resize, RecyclingHeap::release};
+    const struct {
+        const char* name;
+        const BlockHeap& heap;
+        bool moves;
+    } cases[] = {
+        {"the C library's heap", systemHeap(), false},
+        {"a heap that shrinks in place", recycling, false},
+        {"a heap that moves every resized block", recycling, true},
+    };
+    for (const auto& c : cases) {
+        RecyclingHeap::start(c.moves);
+        BlockTable table(c.heap);
+        std::set<std::uint64_t> handedOut;
+        std::vector<std::uint64_t> stale;
+        auto fresh = [&](std::uint8_t* bytes) {
+            EXPECT_NE(bytes, nullptr) << c.name;
+            EXPECT_TRUE(handedOut.insert(BlockTable::wordOf(bytes)).second)
+                << c.name << ": an address came back";
+            return bytes;
+        };
+        std::uint8_t* kept = fresh(table.allocate(8));
+        std::memcpy(kept, "kept", 5);
+        for (int round = 0; round < 6; ++round) {
+            const std::uint64_t freedWord = BlockTable::wordOf(fresh(table.allocate(8)));
+            ASSERT_TRUE(table.release(freedWord)) << c.name;
+            stale.push_back(freedWord);
+            const std::uint64_t before = BlockTable::wordOf(kept);
+            kept = table.resize(before, round % 2 == 0 ? 16 : 8);
+            ASSERT_NE(kept, nullptr) << c.name;
+            if (BlockTable::wordOf(kept) != before) {
+                fresh(kept);
+                stale.push_back(before);
+            }
+            EXPECT_STREQ(reinterpret_cast<char*>(kept), "kept") << c.name << ", round " << round;
+        }
+        for (std::uint64_t word : stale) {
+            EXPECT_EQ(table.find(word), nullptr) << c.name;
+            EXPECT_EQ(table.resize(word, 4), nullptr) << c.name;
+            EXPECT_FALSE(table.release(word)) << c.name;
+        }
+        EXPECT_EQ(table.size(), 1u) << c.name;
+        EXPECT_EQ(table.retired(), stale.size()) << c.name;
+        table.freeAll();
+        EXPECT_EQ(table.retired(), 0u) << c.name;
+        EXPECT_EQ(RecyclingHeap::outstanding(), 0u) << c.name << ": a place is still held";
+    }
+}
+
 class Memory : public StatementTest {
   protected:
     void SetUp() override {
@@ -68,6 +169,10 @@ class Memory : public StatementTest {
     }
     std::uint8_t* block() const { return loadValue<std::uint8_t*>(m->storage); }
     std::int32_t& value() const { return *reinterpret_cast<std::int32_t*>(v->storage); }
+    std::int32_t length(const char* variable) {
+        EXPECT_TRUE(call(stmtLength, {name(variable)})) << variable;
+        return intResult();
+    }
     void allocate(const char* count, const char* size) {
         ASSERT_EQ(errorOf(stmtMemAlloc, {name("m"), num(count), num(size)}), 0);
     }
@@ -95,8 +200,8 @@ TEST_F(Memory, AllocSizesAndFailures) {
         if (c.result < 0) {
             EXPECT_EQ(block(), before) << "a failed allocation leaves the block";
         } else {
-            EXPECT_EQ(recordedBlockSize(*m), static_cast<std::uint32_t>(c.result));
             ASSERT_NE(in.memoryBlocks.find(BlockTable::wordOf(block())), nullptr);
+            EXPECT_EQ(length("m"), c.result) << c.count << "x" << c.size;
         }
     }
     EXPECT_EQ(in.memoryBlocks.size(), 1u) << "resizing keeps one block";
@@ -147,17 +252,27 @@ TEST_F(Memory, RecordsStayInsideTheBlock) {
     EXPECT_EQ(value(), -5);
 }
 
-TEST_F(Memory, ReadingChecksTheRecordedSizeAndWritingTheBlock) {
+TEST_F(Memory, TheRecordedSizeBelongsToTheBlock) {
+    // Each element of an array holds its own block, with its own size.
+    declare("blocks[2]", kTypeMemory);
+    ASSERT_EQ(errorOf(stmtMemAlloc, {name("blocks[0]"), num("10"), num("1")}), 0);
+    ASSERT_EQ(errorOf(stmtMemAlloc, {name("blocks[1]"), num("100"), num("1")}), 0);
+    EXPECT_EQ(length("blocks[0]"), 10);
+    EXPECT_EQ(length("blocks[1]"), 100);
+
+    // A copy of the word measures, reads and writes the same bytes, within the same size.
+    Variable* copy = declare("copy", kTypeMemory);
     allocate("2", "4");
-    // A recorded size below the block (a word copied in from elsewhere records none): reads are refused,
-    // writes still reach the block.
-    setRecordedBlockSize(*m, 0);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("1"), name("v")}), kErrIndexRange);
-    EXPECT_EQ(errorOf(stmtMemPut, {name("m"), num("2"), name("v")}), 0);
-    // A recorded size beyond the block never lets a read past it.
-    setRecordedBlockSize(*m, 1000);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("3"), name("v")}), kErrIndexRange);
-    EXPECT_EQ(errorOf(stmtMemGet, {name("m"), num("1"), name("v"), num("5")}), kErrIndexRange);
+    storeValue(copy->storage, block());
+    EXPECT_EQ(length("copy"), 8);
+    EXPECT_EQ(errorOf(stmtMemGet, {name("copy"), num("2"), name("v")}), 0);
+    for (Handler handler : {stmtMemGet, stmtMemPut}) {
+        EXPECT_EQ(errorOf(handler, {name("copy"), num("3"), name("v")}), kErrIndexRange);
+        EXPECT_EQ(errorOf(handler, {name("copy"), num("1"), name("v"), num("5")}), kErrIndexRange);
+    }
+    // A word that names no block has no size, whatever the variable held before.
+    storeValue<std::uintptr_t>(copy->storage, 0x1000);
+    EXPECT_EQ(length("copy"), 0);
 }
 
 TEST_F(Memory, TextsReadFromABlockStayTerminated) {
@@ -175,7 +290,7 @@ TEST_F(Memory, ForgedAndStaleWordsAreNeverUsed) {
     storeValue(copy->storage, block());
     ASSERT_EQ(errorOf(stmtMemFree, {name("m")}), 0);
     EXPECT_EQ(block(), nullptr);
-    EXPECT_EQ(recordedBlockSize(*m), 0u);
+    EXPECT_EQ(length("m"), 0);
     EXPECT_EQ(in.memoryBlocks.size(), 0u);
 
     // The copy still holds the freed address; a number written into a word names nothing either.

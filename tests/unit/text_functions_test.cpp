@@ -4,7 +4,6 @@
 #include "core/error_codes.h"
 #include "statement_fixture.h"
 #include "statements/system/text.h"
-#include "values/memory_block.h"
 
 namespace basalt {
 namespace {
@@ -141,7 +140,7 @@ TEST_F(TextFunctions, LengthOfVariablesByTheirStorage) {
 
 TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     Variable* block = declare("block", kTypeMemory);
-    setRecordedBlockSize(*block, 40);
+    storeValue(block->storage, in.memoryBlocks.allocate(40));
     ASSERT_TRUE(call(stmtLength, {name("block")}));
     EXPECT_EQ(intResult(), 40);
 
@@ -152,8 +151,9 @@ TEST_F(TextFunctions, LengthOfBlocksFilesAndRecords) {
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
     std::fputs("0123456789", stream);
-    ASSERT_TRUE(in.openStreams.add(stream));  // closed by the run's reset
-    storeValue(file->storage, stream);
+    const std::uintptr_t word = in.openStreams.add(stream);  // closed by the run's reset
+    ASSERT_NE(word, 0u);
+    storeValue(file->storage, word);
     ASSERT_TRUE(call(stmtLength, {name("f")}));
     EXPECT_EQ(intResult(), 10);
 

@@ -3,14 +3,15 @@
 // A BFILE variable is a binary stream: READ, WRITE, GET and PUT move a variable's raw storage (a record
 // member by member), GET and PUT at record number n, that is at byte (n - 1) times the record's size.
 //
-// A file variable's storage word holds its stream. The word is only ever used through the Interpreter's
-// table of open streams (core/open_handles.h): a copied handle whose file was closed through another
-// variable, or a number a script wrote into the word, names no open stream and reads as "not open".
+// A file variable's storage word names its stream: a serial number the Interpreter's table of open streams
+// (core/open_handles.h) handed out when the file was opened, never handed out again in the run. The word is
+// only ever used through that table: a copied word whose file was closed through another variable, or a
+// number a script wrote into the word, names no open stream and reads as "not open", even once another file
+// is open.
 // Failures of the file system are statuses, not run errors: OPENFILE, READ, WRITE, GET and PUT leave one in
 // fileStatus (constant 70) and in SYSTEM_INT0.
 #include "statements/core/files.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,7 +23,6 @@
 #include "statements/core/text_scan.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
@@ -68,8 +68,8 @@ std::uint64_t wordAt(const std::uint8_t* at) {
     return word;
 }
 
-void setWord(std::uint8_t* at, std::FILE* stream) {
-    storeValue<std::FILE*>(at, stream);
+void setWord(std::uint8_t* at, std::uintptr_t word) {
+    storeValue<std::uintptr_t>(at, word);
 }
 
 // The stream a file variable's element holds, when it is one this run has open; null otherwise.
@@ -90,18 +90,13 @@ std::string_view textOf(const ArgValue& value) {
 }
 
 // The bytes of a variable's binary record, for every type but USER_0: its raw storage, and for a MEMORY
-// variable the block its element holds, when it is one this run allocated.
+// variable its block's recorded size, when its element holds a block this run allocated.
 ByteSpan recordSpan(Interpreter& in, const Place& place) {
     const Variable& v = *place.variable;
     if (v.typeCode == kTypeMemory) {
         const BlockTable::Block* block = in.memoryBlocks.find(firstWord(place));
         if (!block) return {};
-        // 0 means the size is unknown, and the block is a text; a block ends with a hidden NUL. The recorded
-        // size may be stale (the word was copied in), so the block's own size bounds it.
-        const std::size_t recorded = recordedBlockSize(v);
-        const std::size_t size = recorded > 0 ? std::min<std::size_t>(recorded, block->size)
-                                              : std::strlen(reinterpret_cast<const char*>(block->bytes));
-        return {block->bytes, size};
+        return {block->bytes, block->size};
     }
     return valueStorage(v);
 }
@@ -232,9 +227,9 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
 
     std::FILE* stream =
         platform::openSharedFile(path.c_str(), binary ? chosen->binaryMode : chosen->textMode);
-    if (stream && !in.openStreams.add(stream)) stream = nullptr;
-    setWord(word, stream);
-    if (!stream) in.fileStatus() = chosen->failure;
+    const std::uintptr_t opened = stream ? in.openStreams.add(stream) : 0;
+    setWord(word, opened);
+    if (opened == 0) in.fileStatus() = chosen->failure;
     reportStatus(in, record);
     return true;
 }
@@ -248,8 +243,9 @@ bool stmtClose(Interpreter& in, StatementRecord& record) {
     if (!v) return false;
     if (!isFileType(v->typeCode)) return raiseError(in, kErrWrongType);
     in.openStreams.close(wordAt(v.address));
-    std::FILE* standard =
-        v.variable == &in.SYSTEM_STDOUT0 ? stdout : (v.variable == &in.SYSTEM_STDIN0 ? stdin : nullptr);
+    const std::uintptr_t standard = v.variable == &in.SYSTEM_STDOUT0  ? StreamTable::kStdoutWord
+                                    : v.variable == &in.SYSTEM_STDIN0 ? StreamTable::kStdinWord
+                                                                      : 0;
     setWord(v.address, standard);
     return true;
 }

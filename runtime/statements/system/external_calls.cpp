@@ -24,7 +24,6 @@
 #include "platform/platform.h"
 #include "values/arguments.h"
 #include "values/conversions.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/text_helpers.h"
@@ -131,11 +130,7 @@ class PackedRecord {
         forEachPackedMember(head_, packing_, size,
                             [&](const Variable& member, std::size_t offset, std::size_t n) {
                                 if (member.dimensioned || !member.storage) return;
-                                auto& m = const_cast<Variable&>(member);
-                                const bool moved = std::memcmp(m.storage, bytes_.get() + offset, n) != 0;
-                                std::memcpy(m.storage, bytes_.get() + offset, n);
-                                // A block that now holds another address no longer has a known size.
-                                if (moved && m.typeCode == kTypeMemory) setRecordedBlockSize(m, 0);
+                                std::memcpy(member.storage, bytes_.get() + offset, n);
                             });
     }
 

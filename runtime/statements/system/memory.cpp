@@ -1,17 +1,17 @@
 // Memory blocks and the executable's own resources.
 //
-// A MEMORY variable holds a block's address in its storage word and, beside it, the size recorded for the
-// block (values/memory_block.h). The blocks themselves belong to the Interpreter's block table
-// (core/open_handles.h), which knows every block this run allocated and its true size: a word is resized,
+// A MEMORY variable holds a block's address in its storage word, and nothing else. The blocks belong to the
+// Interpreter's block table (core/open_handles.h), which knows every block this run allocated and the size
+// recorded for it, so every copy of a word sees the same block and the same size: a word is resized,
 // freed, read or written through only when the table knows it, so a copy of a word whose block was freed
-// through another variable, or a number a script managed to put into the word, names no block. Every block
-// ends with a hidden zero byte, so a block used as a text ends inside it.
+// through another variable, or a number a script managed to put into the word, names no block. The table
+// never hands an address out twice in a run, so such a word names no later block either. Every block ends
+// with a hidden zero byte, so a block used as a text ends inside it.
 //
 // MEMGET and MEMPUT move one record between a block and a variable: record n of size s starts at byte
 // (n - 1) * s plus an optional offset. A record variable travels member by member without padding (its flat
-// image, values/record_image.h), any other variable as its raw storage. Besides the checks scripts rely on
-// (record numbers from 1, the recorded size when reading, the block's size when writing), every copy is
-// bounded by the block's true size with the offset counted, so no record is read or written past a block.
+// image, values/record_image.h), any other variable as its raw storage. A record must lie inside the
+// block, with the offset counted, so no record is read or written past a block.
 #include "statements/system/memory.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@
 #include "core/statement_record.h"
 #include "platform/platform.h"
 #include "values/arguments.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
@@ -36,23 +35,18 @@
 namespace basalt {
 namespace {
 
-// A MEMORY argument: the variable and the element that holds its block's word.
+// A MEMORY argument: the element that holds its block's word.
 struct BlockArgument {
-    Variable* variable = nullptr;
     std::uint8_t* word = nullptr;
 
     std::uint64_t address() const { return loadValue<std::uintptr_t>(word); }
-    void hold(std::uint8_t* bytes, std::uint32_t size) const {
-        storeValue<std::uint8_t*>(word, bytes);
-        setRecordedBlockSize(*variable, size);
-    }
+    void hold(std::uint8_t* bytes) const { storeValue<std::uint8_t*>(word, bytes); }
 };
 
 bool blockArgument(Interpreter& in, StatementRecord& record, int index, BlockArgument& out) {
     ArgValue value;
     if (!getArgument(in, value, record, index, kTypeMemory)) return false;
     if (!value.variable || !value.dataAddress) return raiseError(in, kErrWrongType);
-    out.variable = value.variable;
     out.word = value.dataAddress;
     return true;
 }
@@ -86,15 +80,7 @@ bool transferBlockRecord(Interpreter& in, StatementRecord& record, bool reading)
     const ByteSpan storage = v->typeCode == kTypeUser ? ByteSpan{} : valueStorage(*v.variable);
     const std::uint64_t size = v->typeCode == kTypeUser ? instanceSize(in, chain) : storage.size;
     const std::uint64_t end = static_cast<std::uint64_t>(number) * size;
-    const std::uint64_t recorded = recordedBlockSize(*block.variable);
-    if (reading) {
-        // A record read from a block of unknown size is bounded by the block alone.
-        if ((v->typeCode != kTypeUser || recorded != 0) && recorded < end)
-            return raiseError(in, kErrIndexRange);
-    } else if (held->size < end) {
-        return raiseError(in, kErrIndexRange);
-    }
-    if (offset < 0) return raiseError(in, kErrIndexRange);
+    if (held->size < end || offset < 0) return raiseError(in, kErrIndexRange);
     const std::uint64_t start = end - size + static_cast<std::uint64_t>(offset);
     if (start > held->size || size > held->size - start) return raiseError(in, kErrIndexRange);
     if (size == 0) return true;
@@ -160,7 +146,7 @@ bool stmtMemAlloc(Interpreter& in, StatementRecord& record) {
         setIntResult(in, record, -1);
         return true;
     }
-    block.hold(held, static_cast<std::uint32_t>(bytes));
+    block.hold(held);
     setIntResult(in, record, static_cast<std::int32_t>(bytes));
     return true;
 }
@@ -173,7 +159,7 @@ bool stmtMemFree(Interpreter& in, StatementRecord& record) {
     BlockArgument block;
     if (!blockArgument(in, record, 0, block)) return false;
     in.memoryBlocks.release(block.address());
-    block.hold(nullptr, 0);
+    block.hold(nullptr);
     return true;
 }
 
@@ -236,9 +222,9 @@ bool stmtLoadResource(Interpreter& in, StatementRecord& record) {
             std::uint8_t* block = in.memoryBlocks.allocate(bytes.size());
             if (!block) break;
             if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
-            const BlockArgument held{target.variable, target.dataAddress};
+            const BlockArgument held{target.dataAddress};
             in.memoryBlocks.release(held.address());
-            held.hold(block, static_cast<std::uint32_t>(bytes.size()));
+            held.hold(block);
             loaded = true;
             break;
         }

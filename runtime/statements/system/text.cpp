@@ -17,7 +17,6 @@
 #include "core/statement_record.h"
 #include "platform/platform.h"
 #include "values/arguments.h"
-#include "values/memory_block.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
@@ -146,7 +145,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
             length = static_cast<std::int64_t>(argumentText(value).size());
             break;
         case kTypeMemory:
-            length = value.variable ? recordedBlockSize(*value.variable) : 0;
+            length = value.blockSize;
             break;
         case kTypeFile:
         case kTypeBFile: {
