@@ -21,7 +21,10 @@ std::string_view variableText(const Variable& v) {
 
 std::uint64_t firstWord(const Variable& v) {
     if (!v.data) return 0;
-    const std::uint32_t size = typeInfo(v.typeCode).elementSize;
+    // A system variable has no elements of its own; its storage is one 32-bit word (DECIMAL_PREC is the
+    // print precision itself).
+    const std::uint32_t size =
+        v.typeCode == kTypeSystem ? sizeof(std::int32_t) : typeInfo(v.typeCode).elementSize;
     if (size == 8) return loadValue<std::uint64_t>(v.data);
     if (size == 4) return loadValue<std::uint32_t>(v.data);
     if (size == 2) return loadValue<std::uint16_t>(v.data);
@@ -47,6 +50,8 @@ double variableNumber(const Variable& v) {
             return static_cast<double>(loadValue<std::int64_t>(v.data));
         case kTypeUInt:
             return static_cast<double>(loadValue<std::uint32_t>(v.data));
+        case kTypeSystem:
+            return static_cast<double>(loadValue<std::int32_t>(v.data));
         default:
             return static_cast<double>(firstWord(v));
     }
