@@ -96,14 +96,23 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
             in.errorCode = kErrCannotAssign;
             return false;
         }
+        // Every element the two members have in common is copied, not only the first.
         std::uint8_t* to = storageStart(*d);
         const std::uint8_t* from = storageStart(*s);
+        const std::size_t bytes = static_cast<std::size_t>(std::min(storageBytes(*d), storageBytes(*s)));
         switch (d->typeCode) {
             case kTypeString: {
-                // Bounded by the smaller of the two texts, so a long text never overruns a short one.
-                const int n = std::min(d->width, s->width) - 1;
-                if (to && from)
-                    boundedCopy(reinterpret_cast<char*>(to), reinterpret_cast<const char*>(from), n);
+                // Text by text, each bounded by the smaller of the two, so a long text never overruns a short
+                // one; an element too small for more than its NUL stays empty.
+                const std::size_t toStep = textElementBytes(*d);
+                const std::size_t fromStep = textElementBytes(*s);
+                if (!to || !from || toStep == 0 || fromStep == 0) break;
+                const std::size_t texts = std::min(d->count / toStep, s->count / fromStep);
+                const int length = static_cast<int>(std::min(toStep, fromStep)) - 1;
+                for (std::size_t i = 0; i < texts && length > 0; ++i) {
+                    boundedCopy(reinterpret_cast<char*>(to + i * toStep),
+                                reinterpret_cast<const char*>(from + i * fromStep), length);
+                }
                 break;
             }
             case kTypeUser:
@@ -112,7 +121,7 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
                 }
                 break;
             case kTypePointer:
-                if (to && from) std::memcpy(to, from, kWordSize);
+                if (to && from) std::memmove(to, from, bytes);
                 d->target = s->target;
                 break;
             case kTypeChar:
@@ -126,7 +135,7 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
             case kTypeMemory:
             case kTypeFile:
             case kTypeBFile:
-                if (to && from) std::memcpy(to, from, typeInfo(d->typeCode).elementSize);
+                if (to && from) std::memmove(to, from, bytes);
                 break;
             default:
                 in.errorCode = kErrCannotAssign;
@@ -163,8 +172,7 @@ void terminateTexts(const Variable& v) {
     if (v.typeCode == kTypeString) {
         std::uint8_t* start = v.count != 0 ? storageStart(v) : v.data;
         const std::size_t total = v.count != 0 ? v.count : textCapacity(v);
-        std::size_t step =
-            v.stride > 1 ? static_cast<std::size_t>(v.stride) : static_cast<std::size_t>(v.dims[0]);
+        std::size_t step = textElementBytes(v);
         if (step == 0 || step > total) step = total;
         for (std::size_t end = step; start && step > 0 && end <= total; end += step)
             start[end - 1] = 0;

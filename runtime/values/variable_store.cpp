@@ -365,6 +365,11 @@ std::uint64_t storageBytes(const Variable& v) {
     return static_cast<std::uint64_t>(v.count) * elementSize;
 }
 
+std::size_t textElementBytes(const Variable& v) {
+    const std::int32_t step = v.stride > 1 ? v.stride : v.dims[0];
+    return step > 0 ? static_cast<std::size_t>(step) : 0;
+}
+
 Variable* resultVariable(Interpreter& in, std::int32_t resultType) {
     switch (resultType) {
         case kTypeString:
