@@ -7,11 +7,13 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASALT_TESTS=OFF -DBASALT_SANITIZE=OFF >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASALT_TESTS=OFF -DBASALT_SANITIZE=OFF \
+    -DBASALT_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBASALT_WERROR=ON >/dev/null
 cmake --build build-win32 -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBASALT_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBASALT_SANITIZE=ON -DBASALT_WERROR=ON \
     -DBASALT_WIN32_RUNTIME="$PWD/build-win32/bin/basalt-runtime.exe" >/dev/null
 cmake --build build-asan -j "$jobs"
 

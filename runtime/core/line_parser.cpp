@@ -196,7 +196,8 @@ std::int32_t valueKind(const char* v) {
         const char* op = close ? findValueOperator(close + 1) : nullptr;
         return op && *op == '+' ? kArgExpression : kArgText;
     }
-    if (isLetter(first) || byteOf(first) == kStatementTokenLead) {
+    // A name, or the variable behind a pointer (`#p`, `#p.link`): either is read as the variable it names.
+    if (isLetter(first) || byteOf(first) == kStatementTokenLead || (first == '#' && isLetter(v[1]))) {
         if (v[1] == '\0') return kArgName;
         const char* op = findValueOperator(v);
         const char* open = std::strchr(v, '[');

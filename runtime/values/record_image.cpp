@@ -18,13 +18,6 @@ std::size_t memberBytes(const Variable& v) {
     return static_cast<std::size_t>(v.count) * typeInfo(v.typeCode).elementSize;
 }
 
-// Bytes from one text element of a STRING variable to the next: its text stride, or for a text addressed
-// by character its first extent; never more than the storage.
-std::uint64_t textStep(const Variable& v, std::uint64_t bytes) {
-    const std::int64_t step = v.textStride > 1 ? v.textStride : v.dims[0];
-    return step <= 0 || static_cast<std::uint64_t>(step) > bytes ? bytes : static_cast<std::uint64_t>(step);
-}
-
 // Calls visit(member bytes, size) for every non-record member in flat-image order; stops when it returns
 // false.
 template <typename Visit>
@@ -103,22 +96,22 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
             in.errorCode = kErrCannotAssign;
             return false;
         }
+        // Every element the two members have in common is copied, not only the first.
         std::uint8_t* to = storageStart(*d);
         const std::uint8_t* from = storageStart(*s);
+        const std::size_t bytes = static_cast<std::size_t>(std::min(storageBytes(*d), storageBytes(*s)));
         switch (d->typeCode) {
             case kTypeString: {
-                // Element by element, each bounded by the smaller of the two texts, so a long text never
-                // overruns a short one.
-                const std::uint64_t toBytes = storageBytes(*d);
-                const std::uint64_t fromBytes = storageBytes(*s);
-                const std::uint64_t toStep = textStep(*d, toBytes);
-                const std::uint64_t fromStep = textStep(*s, fromBytes);
-                const std::uint64_t width = std::min(toStep, fromStep);
-                for (std::uint64_t at = 0, from_at = 0;
-                     to && from && width > 0 && at + width <= toBytes && from_at + width <= fromBytes;
-                     at += toStep, from_at += fromStep) {
-                    boundedCopy(reinterpret_cast<char*>(to + at), reinterpret_cast<const char*>(from + from_at),
-                                static_cast<int>(width) - 1);
+                // Text by text, each bounded by the smaller of the two, so a long text never overruns a short
+                // one; an element too small for more than its NUL stays empty.
+                const std::size_t toStep = textElementBytes(*d);
+                const std::size_t fromStep = textElementBytes(*s);
+                if (!to || !from || toStep == 0 || fromStep == 0) break;
+                const std::size_t texts = std::min(d->count / toStep, s->count / fromStep);
+                const int length = static_cast<int>(std::min(toStep, fromStep)) - 1;
+                for (std::size_t i = 0; i < texts && length > 0; ++i) {
+                    boundedCopy(reinterpret_cast<char*>(to + i * toStep),
+                                reinterpret_cast<const char*>(from + i * fromStep), length);
                 }
                 break;
             }
@@ -138,12 +131,9 @@ bool copyInstance(Interpreter& in, Variable* destination, const Variable* source
             case kTypeUInt64:
             case kTypeMemory:
             case kTypeFile:
-            case kTypeBFile: {
-                // Every element of an array member, as many as both members hold.
-                const std::uint64_t bytes = std::min(storageBytes(*d), storageBytes(*s));
-                if (to && from && bytes > 0) std::memmove(to, from, bytes);
+            case kTypeBFile:
+                if (to && from) std::memmove(to, from, bytes);
                 break;
-            }
             default:
                 in.errorCode = kErrCannotAssign;
                 return false;
@@ -165,7 +155,8 @@ void terminateTexts(const Variable& v) {
     if (v.typeCode == kTypeString) {
         std::uint8_t* start = v.storage;
         const std::size_t total = v.count;
-        std::size_t step = static_cast<std::size_t>(textStep(v, total));
+        std::size_t step = textElementBytes(v);
+        if (step == 0 || step > total) step = total;
         for (std::size_t end = step; start && step > 0 && end <= total; end += step)
             start[end - 1] = 0;
     } else if (v.typeCode == kTypeUser) {

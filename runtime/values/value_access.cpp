@@ -15,7 +15,10 @@ std::string_view placeText(const Place& place) {
 
 std::uint64_t firstWord(const Place& place) {
     if (!place.address || !place.variable) return 0;
-    const std::uint32_t size = typeInfo(place.variable->typeCode).elementSize;
+    // A system variable has no elements of its own; its storage is one 32-bit word (DECIMAL_PREC is the
+    // print precision itself).
+    const std::uint8_t type = place.variable->typeCode;
+    const std::uint32_t size = type == kTypeSystem ? sizeof(std::int32_t) : typeInfo(type).elementSize;
     if (size == 8) return loadValue<std::uint64_t>(place.address);
     if (size == 4) return loadValue<std::uint32_t>(place.address);
     if (size == 2) return loadValue<std::uint16_t>(place.address);
@@ -42,6 +45,8 @@ double placeNumber(const Place& place) {
             return static_cast<double>(loadValue<std::int64_t>(at));
         case kTypeUInt:
             return static_cast<double>(loadValue<std::uint32_t>(at));
+        case kTypeSystem:
+            return static_cast<double>(loadValue<std::int32_t>(at));
         default:
             return static_cast<double>(firstWord(place));
     }

@@ -27,12 +27,13 @@ void storeValue(std::uint8_t* address, T value) {
 // The text a STRING place addresses, up to its NUL and never past the place's width.
 std::string_view placeText(const Place& place);
 
-// The first storage word of the addressed element (pointer-sized for the handle-like types), 0 when there
-// is none.
+// The first storage word of the addressed element (pointer-sized for the handle-like types, 32 bits for a
+// system variable), 0 when there is none.
 std::uint64_t firstWord(const Place& place);
 
 // The numeric value at a place as expressions read it: CHAR signed, WORD and UINT unsigned, INT64 and
-// UINT64 as signed 64 bits, every other type its first storage word read as unsigned.
+// UINT64 as signed 64 bits, a system variable (DECIMAL_PREC) its word as signed 32 bits, every other type
+// its first storage word read as unsigned.
 double placeNumber(const Place& place);
 
 // Stores a text at a STRING place, cut to the place's width with its NUL; at a single character (a place

@@ -389,8 +389,7 @@ Place referencedPlace(Interpreter& in, std::uint64_t word) {
     place.address += reference->offset;
     if (v->typeCode == kTypeString) {
         // The rest of the text the element starts in.
-        const std::uint64_t unit = v->textStride == 1 ? static_cast<std::uint64_t>(std::max(v->dims[0], 1))
-                                                      : static_cast<std::uint64_t>(std::max(v->textStride, 1));
+        const std::uint64_t unit = std::max<std::uint64_t>(textElementBytes(*v), 1);
         const std::uint64_t rest = unit - reference->offset % unit;
         place.width = static_cast<std::uint32_t>(std::min(rest, bytes - reference->offset));
     } else {
@@ -404,6 +403,11 @@ std::uint64_t referenceWord(Interpreter& in, const Place& place) {
     if (!place || !place.variable->storage || place.address < place.variable->storage) return 0;
     const auto offset = static_cast<std::uint64_t>(place.address - place.variable->storage);
     return in.references.wordFor(place.variable->serial, offset);
+}
+
+std::size_t textElementBytes(const Variable& v) {
+    const std::int32_t step = v.textStride > 1 ? v.textStride : v.dims[0];
+    return step > 0 ? static_cast<std::size_t>(step) : 0;
 }
 
 Variable* resultVariable(Interpreter& in, std::int32_t resultType) {

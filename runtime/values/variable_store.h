@@ -8,6 +8,7 @@
 // the extents of a declaration are bounded so that their product cannot overflow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -65,5 +66,8 @@ Variable* resultVariable(Interpreter& in, std::int32_t resultType);
 // otherwise).
 std::uint8_t* storageStart(const Variable& v);
 std::uint64_t storageBytes(const Variable& v);
+// Bytes from one element of a STRING variable to the next: the capacity of each text of a text array, or
+// the declared length (and its NUL) of a declared-length text.
+std::size_t textElementBytes(const Variable& v);
 
 }  // namespace basalt

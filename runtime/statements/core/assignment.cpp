@@ -46,8 +46,7 @@ std::uint8_t* storageEnd(const Variable& v) {
 
 // Bytes between two elements of the target.
 std::size_t elementStep(const Variable& v) {
-    if (v.typeCode == kTypeString)
-        return static_cast<std::size_t>(v.textStride > 1 ? v.textStride : v.dims[0]);
+    if (v.typeCode == kTypeString) return textElementBytes(v);
     return typeInfo(v.typeCode).elementSize;
 }
 

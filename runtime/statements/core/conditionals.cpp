@@ -103,8 +103,9 @@ bool stmtElse(Interpreter& in, StatementRecord&) {
 
 // SELECT selector
 // Tests "selector = value" for each CASE line in order (the selector is evaluated anew each time) and runs
-// the body after the first match; consecutive CASE lines share the body that follows them. With no match
-// the DEFAULT body runs, wherever DEFAULT stands.
+// the body after the first match; consecutive CASE lines share the body that follows them, but a DEFAULT
+// after them does not (a matching CASE with nothing before the DEFAULT runs nothing). With no match the
+// DEFAULT body runs, wherever DEFAULT stands.
 bool stmtSelect(Interpreter& in, StatementRecord& record) {
     const auto end = findBlockEnd(in, in.currentLine, kSlotSelect, kSlotEndSelect);
     if (!end) return raiseError(in, kErrSelectWithoutEnd);
@@ -133,9 +134,10 @@ bool stmtSelect(Interpreter& in, StatementRecord& record) {
         } else if (slot == kSlotDefault && depth == 0 && matched == 0.0) {
             defaultLine = j;
             haveDefault = true;
-        } else if (slot != kSlotCase && slot != kSlotDefault && matched != 0.0 && depth == 0) {
-            // The first line after the matching CASE (and any CASE or DEFAULT lines next to it) starts the
-            // body.
+        } else if (slot != kSlotCase && matched != 0.0 && depth == 0) {
+            // The first line after the matching CASE (and any CASE lines next to it, which share its body)
+            // starts the body. A DEFAULT there ends an empty body: it runs as the end of the branch and
+            // leaves the block.
             in.currentLine = j - 1;
             return true;
         }

@@ -26,4 +26,22 @@ SELECT 9
     CASE 1
         PRINT "never"
 END SELECT
+' A matching case with an empty body before DEFAULT (or CASE ELSE) runs nothing.
+DEF words[3]:STRING
+words[0] = "quit"
+words[1] = "help"
+words[2] = "go"
+FOR w = 0 TO 2
+    SELECT words[w]
+        CASE "quit"
+        DEFAULT
+            PRINT words[w], " is other"
+    END SELECT
+    SELECT words[w]
+        CASE "go"
+        CASE "help"
+        CASE ELSE
+            PRINT words[w], " is not go or help"
+    END SELECT
+NEXT w
 PRINT "end"
