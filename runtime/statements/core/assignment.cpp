@@ -150,6 +150,7 @@ SourceNumber readSource(const Place& source) {
             n.integer = loadValue<std::uint32_t>(data);
             break;
         case kTypeInt:
+        case kTypeSystem:
             n.integer = loadValue<std::int32_t>(data);
             break;
         case kTypeInt64:
@@ -219,8 +220,9 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Place& sourc
         storeValue<std::uintptr_t>(at, static_cast<std::uintptr_t>(referenceWord(in, source)));
         return true;
     }
+    // A system variable (DECIMAL_PREC) is read as the INT its word holds.
     const SourceNumber n = readSource(source);
-    const std::uint8_t from = s.typeCode;
+    const std::uint8_t from = s.typeCode == kTypeSystem ? std::uint8_t{kTypeInt} : s.typeCode;
     switch (t.typeCode) {
         case kTypeString:
             if (from != kTypeChar || !at) return raiseError(in, kErrCannotAssign);

@@ -11,3 +11,6 @@ PRINT DECIMAL_PREC + 0, DECIMAL_PREC * 10
 SETDECIMALS DECIMAL_PREC + 2            ' computed from the current precision: 3
 PRINT 1 / 3
 IF DECIMAL_PREC = 3 THEN PRINT "three digits"
+DEF digits:INT
+digits = DECIMAL_PREC                   ' copied into a variable of its own
+PRINT digits
