@@ -85,7 +85,9 @@ bool bindShared(Interpreter& in, const ArgValue& a, Variable& p) {
 
 // Binds one argument to one local; false with errorCode set.
 bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
-    if (a.variable && p.dimensioned) return bindShared(in, a, p);
+    // A function's value (TIME$ given without parentheses) arrives in a result variable, which the sub's own
+    // statements overwrite: it is passed as a value, like an expression.
+    if (a.variable && p.dimensioned && !isResultVariable(in, a.variable)) return bindShared(in, a, p);
     const std::uint8_t t = a.valueType;
     auto is = [t](std::initializer_list<std::uint8_t> types) {
         for (std::uint8_t x : types) {

@@ -341,12 +341,12 @@ void recordDetail(Interpreter& in, const char* text) {
     in.errorDetail[sizeof in.errorDetail - 1] = '\0';
 }
 
+}  // namespace
+
 bool isResultVariable(const Interpreter& in, const Variable* v) {
     return v == in.systemString || v == in.systemInt || v == in.systemFloat || v == in.systemDouble ||
            v == in.systemPointer || v == in.systemInt64;
 }
-
-}  // namespace
 
 bool sameName(const char* a, const char* b) {
     for (;; ++a, ++b) {

@@ -58,6 +58,10 @@ Variable* findLabel(Interpreter& in, const char* argument);
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);
 
+// True for the six result variables (SYSTEM_STRING0, SYSTEM_INT0, ...), which every statement that gives a
+// value overwrites.
+bool isResultVariable(const Interpreter& in, const Variable* v);
+
 // The result variable a statement's resultType names (SYSTEM_STRING0 for 0, SYSTEM_INT0 for 2 and 19, ...);
 // null for 99 and every other value.
 Variable* resultVariable(Interpreter& in, std::int32_t resultType);

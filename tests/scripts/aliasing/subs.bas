@@ -2,6 +2,7 @@
 DECLARE Shout(s:STRING)
 DECLARE Twice(n:INT)
 DECLARE Total(values[]:INT, count:INT)
+DECLARE Keep(s:STRING)
 DEF names[4]:STRING
 names[0] = "ann"
 names[3] = "bob"
@@ -16,6 +17,8 @@ PRINT Total(a, 3)
 ' An argument that reads another element of the array the sub writes.
 Shout(names[0])
 PRINT names[0], " ", names[3]
+' A function's value passed without parentheses is a value of the sub's own, not the shared result text.
+Keep(INKEY$)
 END
 
 SUB Shout(s:STRING)
@@ -33,3 +36,9 @@ SUB Total(values[]:INT, count:INT)
     NEXT k
     values[0] = sum
     RETURN sum
+
+SUB Keep(s:STRING)
+    PRINT "[", s, "]",
+    PRINT UCASE$("other"),
+    PRINT "[", s, "]"
+    RETURN
