@@ -127,8 +127,13 @@ bool stmtGoto(Interpreter& in, StatementRecord& record) {
 
 // RETURN [value]
 // Leaves the current sub call, dropping the frames of loops and SELECT blocks the sub left open. A value goes
-// into the result variable of its type, so a call inside an expression yields it.
+// into the result variable of its type, so a call inside an expression yields it. The value is worked out
+// while the call's frame is still on the control stack: a value that calls the sub again (RETURN R(n + 1))
+// nests calls like any other recursion and meets the same depth limit, and an error in it is reported on
+// the RETURN line.
 bool stmtReturn(Interpreter& in, StatementRecord& record) {
+    ArgValue value;
+    if (record.argc > 0 && !getArgument(in, value, record, 0, kWantAny)) return false;
     std::int32_t entry = 0;
     do {
         entry = in.popControl();
@@ -136,11 +141,7 @@ bool stmtReturn(Interpreter& in, StatementRecord& record) {
     } while (isMarker(entry) && entry != kFrameCall);
     if (entry != kFrameCall) return raiseError(in, kErrReturnWithoutCall);
     in.currentLine = static_cast<std::uint32_t>(in.popControl());
-    if (record.argc > 0) {
-        ArgValue value;
-        if (!getArgument(in, value, record, 0, kWantAny)) return false;
-        storeReturnValue(in, value, record);
-    }
+    if (record.argc > 0) storeReturnValue(in, value, record);
     return true;
 }
 
