@@ -169,6 +169,7 @@ class Interpreter {
 
     UserType* userTypes = nullptr;
     std::unique_ptr<char[]> outputBuffer;
+    bool outputBusy = false;  // a PRINT is building its line in outputBuffer
     List scopeStack{10};
     NamedValueList namedValues;
 

@@ -1,5 +1,7 @@
 // PRINT builds one statement's whole line in the Interpreter's output buffer and writes it with one call,
-// so its output is never interleaved with other output. Numbers print by type: integers with one blank
+// so its output is never interleaved with other output. A PRINT that runs while another is building its line
+// (a sub that prints, called in the outer PRINT's values) builds its own line in a buffer of its own, so
+// neither disturbs the other. Numbers print by type: integers with one blank
 // after them, non-integral reals with one blank before them and DECIMAL_PREC digits after the point.
 #include "statements/core/print.h"
 
@@ -7,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/error_codes.h"
 #include "core/interpreter.h"
@@ -103,7 +107,18 @@ bool stmtPrint(Interpreter& in, StatementRecord& record) {
 
 bool printLine(Interpreter& in, StatementRecord& record, const Place* file) {
     if (!in.outputBuffer) return true;
-    OutputBuilder out(in.outputBuffer.get(), kOutputBufferSize);
+    std::unique_ptr<char[]> nested;
+    if (in.outputBusy) {
+        nested.reset(new (std::nothrow) char[kOutputBufferSize]);
+        if (!nested) return raiseError(in, kErrOutOfMemory);
+    }
+    struct Busy {
+        bool& flag;
+        bool was;
+        ~Busy() { flag = was; }
+    } busy{in.outputBusy, in.outputBusy};
+    in.outputBusy = true;
+    OutputBuilder out(nested ? nested.get() : in.outputBuffer.get(), kOutputBufferSize);
     for (int i = file ? 1 : 0; i < record.argc; ++i) {
         if (record.args[i][0] == '\0') continue;
         ArgValue value;
