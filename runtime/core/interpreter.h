@@ -38,6 +38,7 @@ inline constexpr std::uint32_t kOutputBufferSize = 0xFFFF;
 inline constexpr int kControlStackEntries = 4096;
 inline constexpr int kErrorTextCapacity = 255;    // 254 characters and the NUL
 inline constexpr int kErrorDetailCapacity = 256;  // 255 characters and the NUL
+inline constexpr int kMaxPrintedDecimals = 1074;
 
 // Markers of the frames kept on the control stack, each above its payload (a line index).
 enum ControlMarker : std::int32_t {
@@ -138,6 +139,13 @@ class Interpreter {
         }
         errorCode = kErrStopRun;
         return false;
+    }
+
+    // The decimals printing shows for a real: the print precision, bounded by the 1,074 digits after the point
+    // that the exact decimal form of any double needs at most (asked for more, the C library would build a
+    // text of the whole requested length). A negative precision stays as it is: six decimals.
+    int printedDecimals() const {
+        return decimalPrecision > kMaxPrintedDecimals ? kMaxPrintedDecimals : decimalPrecision;
     }
 
     // The status of the last file statement, which is also constant 70.

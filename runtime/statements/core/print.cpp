@@ -31,15 +31,14 @@ void OutputBuilder::append(std::string_view text) {
 }
 
 void OutputBuilder::appendFormatted(const char* format, ...) {
-    char piece[512];
+    // Formatted straight into the line, cut at its capacity like any other text.
+    const std::size_t room = capacity_ - length_;
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(piece, sizeof piece, format, args);
+    const int n = std::vsnprintf(buffer_ + length_, room, format, args);
     va_end(args);
-    if (n > 0)
-        append(std::string_view(piece, static_cast<std::size_t>(n) < sizeof piece
-                                           ? static_cast<std::size_t>(n)
-                                           : sizeof piece - 1));
+    if (n > 0) length_ += static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room - 1;
+    buffer_[length_] = '\0';
 }
 
 void OutputBuilder::appendValue(const ArgValue& value, int precision) {
@@ -123,7 +122,7 @@ bool printLine(Interpreter& in, StatementRecord& record, const Place* file) {
         if (record.args[i][0] == '\0') continue;
         ArgValue value;
         if (!getArgument(in, value, record, i, kWantAny)) return false;
-        out.appendValue(value, in.decimalPrecision);
+        out.appendValue(value, in.printedDecimals());
     }
 
     if (file) {

@@ -198,7 +198,7 @@ bool stmtNumberToText(Interpreter& in, StatementRecord& record) {
     } else if (static_cast<float>(truncToInt32(value.asFloat)) == value.asFloat) {
         printTextResult(in, record, " %d", value.asInt);
     } else {
-        printTextResult(in, record, " %.*f", in.decimalPrecision, static_cast<double>(value.asFloat));
+        printTextResult(in, record, " %.*f", in.printedDecimals(), static_cast<double>(value.asFloat));
     }
     return true;
 }
