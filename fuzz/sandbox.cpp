@@ -1,8 +1,13 @@
 #include "sandbox.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/error_codes.h"
 #include "platform/platform.h"
@@ -12,13 +17,30 @@
 namespace basalt::fuzz {
 namespace {
 
-// Families whose statements compute, declare, branch or print, and nothing else. Left out: files,
-// file_system, input and external_calls (files, directories, standard input, key polling, library
-// functions) and every family not named here.
+// Families whose statements compute, declare, branch, print, or work on files, directories and memory blocks
+// (kept inside the private directory and the size limits), and nothing else. Left out: input, console and
+// external_calls (standard input, key polling, the console, shell and sound, library functions) and every
+// family not named here.
 constexpr std::string_view kHarmlessFamilies[] = {
-    "print", "flow",    "conditionals", "assignment",        "declarations", "subs",
-    "types", "release", "formatting",   "clock_and_queries", "numeric",      "text",
+    "print",   "flow",       "conditionals",      "assignment", "declarations", "subs",  "types",
+    "release", "formatting", "clock_and_queries", "numeric",    "text",         "files", "file_system",
+    "memory",
 };
+
+// The private directory of this fuzzing process, made at start-up.
+std::filesystem::path& fileDirectory() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+// Empties the private directory (what the last input left there), making it when it is missing.
+void emptyFileDirectory() {
+    const std::filesystem::path& directory = fileDirectory();
+    if (directory.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    std::filesystem::create_directories(directory, ignored);
+}
 
 // DECLARE "library", Name(...) would load a shared library: refused as a library that cannot be loaded.
 // Plain sub declarations run as they are.
@@ -90,6 +112,10 @@ int runInput(const std::uint8_t* data, std::size_t size, void (*body)(std::vecto
         std::vector<char> text;
         void (*body)(std::vector<char>&);
     };
+    emptyFileDirectory();
+    // Again for every input: libFuzzer installs its own handler for the signal of an oversized file after
+    // start-up, and the limit must make a write fail, not end the process.
+    platform::confineFiles(fileDirectory().string(), kMaxFileBytes);
     Task task{std::vector<char>(size + 1, '\0'), body};
     if (size > 0) std::memcpy(task.text.data(), data, size);
     platform::runWithStack(
@@ -101,5 +127,15 @@ int runInput(const std::uint8_t* data, std::size_t size, void (*body)(std::vecto
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
+    // A directory of this process's own: several fuzzers may run at once.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    std::random_device entropy;
+    basalt::fuzz::fileDirectory() = (error ? std::filesystem::path("/tmp") : base) /
+                                   ("basalt-fuzz-" + std::to_string(entropy()) + std::to_string(entropy()));
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(basalt::fuzz::fileDirectory(), ignored);
+    });
     return 0;
 }

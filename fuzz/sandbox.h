@@ -4,10 +4,13 @@
 // that keeps nothing.
 //
 // The sandbox table is the run-time's command table with every statement that touches the system replaced:
-// only the families that compute, declare, branch and print keep their handlers (an allow list, so a
-// family added later stays out until someone decides it is harmless), and within them the statements that
-// release or load libraries are replaced too. Printing stays, but standard output goes to a discarded sink.
-// The error report is swallowed, the random seed is fixed, and a line budget ends programs that loop forever.
+// only the families that compute, declare, branch, print, work on files and directories and on memory
+// blocks keep their handlers (an allow list, so a family added later stays out until someone decides it is
+// harmless), and within them the statements that release or load libraries are replaced too. Printing
+// stays, but standard output goes to a discarded sink. Files and directories a program names are confined
+// to a private directory that is emptied before every input, each file may grow to kMaxFileBytes, and a
+// memory block to kMaxBlockBytes. The error report is swallowed, the random seed is fixed, and a line budget
+// ends programs that loop forever.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +25,18 @@ namespace basalt::fuzz {
 
 // Lines one input may run, sub bodies included.
 inline constexpr std::uint64_t kLineBudget = 10000;
+// The largest file and the largest memory block one input may make.
+inline constexpr std::uint64_t kMaxFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxBlockBytes = 1 << 20;
 
 const CommandTable& sandboxCommandTable();
 
 class SandboxInterpreter : public Interpreter {
   public:
-    SandboxInterpreter() : Interpreter(sandboxCommandTable()) { lineBudget = kLineBudget; }
+    SandboxInterpreter() : Interpreter(sandboxCommandTable()) {
+        lineBudget = kLineBudget;
+        memoryBlocks.limitBlockSize(kMaxBlockBytes);
+    }
     void reportError() override {}
 };
 
@@ -40,7 +49,8 @@ std::string token(int slot);
 bool runPrelude(SandboxInterpreter& in, std::vector<char>& text);
 
 // Hands `body` a NUL-terminated copy of one input, on a thread with a stack as large as the run-time's own
-// (sub calls nest on the host stack). Every harness's LLVMFuzzerTestOneInput is this call.
+// (sub calls nest on the host stack), with the private file directory emptied first. Every harness's
+// LLVMFuzzerTestOneInput is this call.
 int runInput(const std::uint8_t* data, std::size_t size, void (*body)(std::vector<char>& text));
 
 }  // namespace basalt::fuzz

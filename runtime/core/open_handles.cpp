@@ -198,13 +198,13 @@ std::uint8_t* BlockTable::adopt(std::uint8_t* bytes, std::size_t size) {
 }
 
 std::uint8_t* BlockTable::allocate(std::size_t size) {
-    if (size > kMaxBlockSize) return nullptr;
+    if (size > largest_) return nullptr;
     return adopt(static_cast<std::uint8_t*>(heap_.allocate(size + 1)), size);
 }
 
 std::uint8_t* BlockTable::resize(std::uint64_t word, std::size_t size) {
     const auto it = places_.find(word);
-    if (it == places_.end() || !it->second.live || size > kMaxBlockSize) return nullptr;
+    if (it == places_.end() || !it->second.live || size > largest_) return nullptr;
     Place& place = it->second;
     const std::size_t oldSize = place.block.size;
     auto* bytes = static_cast<std::uint8_t*>(heap_.resize(place.block.bytes, size + 1));

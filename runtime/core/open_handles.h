@@ -143,8 +143,12 @@ class BlockTable {
     BlockTable(const BlockTable&) = delete;
     BlockTable& operator=(const BlockTable&) = delete;
 
+    // Lowers the largest block this table makes (never above kMaxBlockSize): for harnesses that run untrusted
+    // programs with little memory.
+    void limitBlockSize(std::size_t largest) { largest_ = largest < kMaxBlockSize ? largest : kMaxBlockSize; }
+
     // A new zero-filled block of `size` bytes at an address no block of this run had; null when memory ran
-    // out or the size is beyond kMaxBlockSize.
+    // out or the size is beyond the largest block.
     std::uint8_t* allocate(std::size_t size);
     // Resizes the block a word names: the contents are kept up to the smaller size, new bytes are zero. The
     // block's address afterwards (the old one, or one no block of this run had), or null when the word names
@@ -180,6 +184,7 @@ class BlockTable {
     bool isRetired(std::uint64_t word) const;
 
     BlockHeap heap_;
+    std::size_t largest_ = kMaxBlockSize;
     std::unordered_map<std::uint64_t, Place> places_;
     std::size_t liveBlocks_ = 0;
     std::vector<std::unique_ptr<std::uint8_t[]>> pinned_;

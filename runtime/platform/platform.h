@@ -148,6 +148,13 @@ bool removeDirectory(const char* path);
 // characters, or nothing matches.
 bool listDirectory(const char* pattern, std::vector<std::string>& names);
 
+// Confines every file and directory a script names to `directory`, for harnesses that run untrusted
+// programs: from then on a path must be relative with no ".." part, no drive and no backslash, and it is taken
+// inside `directory`; any other path names nothing (the statement fails as for a file that cannot be
+// opened). Each file written may grow to `maxFileBytes` at most; a write beyond fails like a full disk (on
+// Linux; Windows has no such limit). An empty directory lifts the confinement and the limit.
+void confineFiles(const std::string& directory, std::uint64_t maxFileBytes);
+
 // --- libraries and foreign calls ------------------------------------------------------------------------
 //
 // A library named by a script is found as the name is written or, for a bare name, also as NAME.so and

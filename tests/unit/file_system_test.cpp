@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/error_codes.h"
 #include "file_test_fixture.h"
+#include "platform/platform.h"
 
 namespace basalt::testing {
 namespace {
@@ -144,6 +147,39 @@ TEST_F(FileSystem, HandlesNameOnlyOpenListings) {
     EXPECT_NE(third, first);
     EXPECT_EQ(call(stmtFindNext, {num("1.5")}), kErrIntegerExpected);
     EXPECT_EQ(in.openSearches.size(), 2u);
+}
+
+// Confined (as the fuzzing harnesses run programs), every path a script names lies inside one directory:
+// paths that could reach outside name nothing, and a file cannot grow past the limit.
+TEST_F(FileSystem, ConfinedPathsStayInsideTheirDirectory) {
+    makeFile("inside.txt", "kept");
+    platform::confineFiles(dir, 16);
+    struct Confinement {
+        ~Confinement() { platform::confineFiles("", 0); }
+    } lift;
+    for (const char* outside : {"/etc/hostname", "../inside.txt", "a/../../x", "C:x", "a\\b", ""})
+        EXPECT_EQ(platform::openSharedFile(outside, "r"), nullptr) << outside;
+    EXPECT_FALSE(platform::makeDirectory("/tmp/basalt-confined-never"));
+    EXPECT_FALSE(platform::deleteFile("../inside.txt"));
+
+    std::FILE* inside = platform::openSharedFile("inside.txt", "r");
+    ASSERT_NE(inside, nullptr);
+    std::fclose(inside);
+    EXPECT_TRUE(platform::makeDirectory("sub"));
+    EXPECT_TRUE(platform::copyFile("inside.txt", "sub/copy.txt", true));
+    EXPECT_EQ(fileText("sub/copy.txt"), "kept");
+    std::vector<std::string> names;
+    EXPECT_TRUE(platform::listDirectory("sub/*.txt", names));
+    EXPECT_EQ(names, std::vector<std::string>{"copy.txt"});
+
+    // Beyond the limit a write fails like a full disk; the process goes on.
+    std::FILE* big = platform::openSharedFile("big.bin", "wb");
+    ASSERT_NE(big, nullptr);
+    const std::string bytes(64, 'x');
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), big) == bytes.size();
+    const bool flushed = std::fflush(big) == 0;
+    std::fclose(big);
+    EXPECT_FALSE(written && flushed);
 }
 
 }  // namespace

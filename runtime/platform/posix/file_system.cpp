@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/confinement.h"
 #include "platform/platform.h"
 
 namespace basalt::platform {
@@ -101,6 +102,8 @@ bool copyContents(int from, int to) {
 }  // namespace
 
 std::FILE* openSharedFile(const char* path, const char* mode) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     if (!path || !mode) return nullptr;
     // Close-on-exec, so that a program the script starts does not inherit the script's files.
     char fullMode[8];
@@ -126,6 +129,10 @@ std::int64_t filePosition(std::FILE* stream) {
 }
 
 bool copyFile(const char* source, const char* destination, bool failIfExists) {
+    const detail::ScriptPath confinedSource(source);
+    const detail::ScriptPath confinedDestination(destination);
+    source = confinedSource.c_str();
+    destination = confinedDestination.c_str();
     if (!source || !destination) return false;
     const int from = ::open(source, O_RDONLY | O_CLOEXEC);
     if (from < 0) return false;
@@ -157,6 +164,8 @@ bool copyFile(const char* source, const char* destination, bool failIfExists) {
 }
 
 bool deleteFile(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     if (!path) return false;
     struct stat st {};
     if (::lstat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
@@ -164,14 +173,20 @@ bool deleteFile(const char* path) {
 }
 
 bool makeDirectory(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     return path && ::mkdir(path, 0777) == 0;
 }
 
 bool removeDirectory(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     return path && ::rmdir(path) == 0;
 }
 
 bool listDirectory(const char* pattern, std::vector<std::string>& names) {
+    const detail::ScriptPath confined(pattern);
+    pattern = confined.c_str();
     names.clear();
     if (!pattern || !*pattern || !fullPathFits(pattern)) return false;
     try {

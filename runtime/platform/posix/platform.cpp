@@ -1,14 +1,19 @@
 // Linux implementation of the platform interface.
 #include "platform/platform.h"
 
+#include "platform/confinement.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -199,6 +204,24 @@ int pollKey(bool virtualKey) {
     }
     const unsigned char c = bytes[0] == '\n' ? '\r' : bytes[0];
     return virtualKey ? virtualKeyOf(c) : c;
+}
+
+void confineFiles(const std::string& directory, std::uint64_t maxFileBytes) {
+    // The limit the process had before the first confinement, put back when it is lifted.
+    static rlimit before{};
+    static bool saved = false;
+    if (!saved) saved = ::getrlimit(RLIMIT_FSIZE, &before) == 0;
+    detail::Confinement& c = detail::confinement();
+    c.active = !directory.empty();
+    c.root = directory;
+    if (!saved) return;
+    rlimit limit = before;
+    if (c.active) {
+        // A write beyond the limit fails with EFBIG instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = std::min<rlim_t>(static_cast<rlim_t>(maxFileBytes), before.rlim_max);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace basalt::platform

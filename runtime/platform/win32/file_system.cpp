@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/confinement.h"
 #include "platform/platform.h"
 
 namespace basalt::platform {
 
 std::FILE* openSharedFile(const char* path, const char* mode) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     if (!path || !mode) return nullptr;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
@@ -31,22 +34,34 @@ std::int64_t filePosition(std::FILE* stream) {
 }
 
 bool copyFile(const char* source, const char* destination, bool failIfExists) {
+    const detail::ScriptPath confinedSource(source);
+    const detail::ScriptPath confinedDestination(destination);
+    source = confinedSource.c_str();
+    destination = confinedDestination.c_str();
     return source && destination && CopyFileA(source, destination, failIfExists ? TRUE : FALSE) != 0;
 }
 
 bool deleteFile(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     return path && DeleteFileA(path) != 0;
 }
 
 bool makeDirectory(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     return path && CreateDirectoryA(path, nullptr) != 0;
 }
 
 bool removeDirectory(const char* path) {
+    const detail::ScriptPath confined(path);
+    path = confined.c_str();
     return path && RemoveDirectoryA(path) != 0;
 }
 
 bool listDirectory(const char* pattern, std::vector<std::string>& names) {
+    const detail::ScriptPath confined(pattern);
+    pattern = confined.c_str();
     names.clear();
     if (!pattern || !*pattern) return false;
     // The full path must fit MAX_PATH; GetFullPathNameA says how long it is without writing it.

@@ -7,6 +7,8 @@
 // goes to standard error in the same form the Linux build writes it.
 #include "platform/platform.h"
 
+#include "platform/confinement.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -162,6 +164,12 @@ int pollKey(bool virtualKey) {
     FlushConsoleInputBuffer(input);
     const KEY_EVENT_RECORD& key = taken[keyAt].Event.KeyEvent;
     return virtualKey ? key.wVirtualKeyCode : static_cast<unsigned char>(key.uChar.AsciiChar);
+}
+
+void confineFiles(const std::string& directory, std::uint64_t) {
+    detail::Confinement& c = detail::confinement();
+    c.active = !directory.empty();
+    c.root = directory;
 }
 
 }  // namespace basalt::platform
