@@ -28,6 +28,8 @@ inline constexpr std::uint64_t kLineBudget = 10000;
 // The largest file and the largest memory block one input may make.
 inline constexpr std::uint64_t kMaxFileBytes = 1 << 20;
 inline constexpr std::size_t kMaxBlockBytes = 1 << 20;
+// Variables and record instances that may exist at once (a few hundred bytes each).
+inline constexpr std::uint64_t kVariableBudget = 200000;
 
 const CommandTable& sandboxCommandTable();
 
@@ -36,6 +38,7 @@ class SandboxInterpreter : public Interpreter {
     SandboxInterpreter() : Interpreter(sandboxCommandTable()) {
         lineBudget = kLineBudget;
         memoryBlocks.limitBlockSize(kMaxBlockBytes);
+        variableBudget = kVariableBudget;
     }
     void reportError() override {}
 };

@@ -346,6 +346,7 @@ Variable* Interpreter::liveVariable(std::uint64_t serial) const {
 }
 
 bool Interpreter::noteCreated(Variable& v) {
+    if (!variablesFit(1)) return false;
     try {
         v.serial = ++lastSerial_;
         live_.emplace(v.serial, &v);

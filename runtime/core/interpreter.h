@@ -190,6 +190,13 @@ class Interpreter {
     // programs which may loop forever; scripts cannot change it.
     std::uint64_t lineBudget = 0;
     std::uint64_t linesRun = 0;
+    // Variables (record instances counted too) that may exist at once; 0 means no limit. A bound for
+    // harnesses that run untrusted programs in little memory: beyond it a declaration fails as out of memory.
+    std::uint64_t variableBudget = 0;
+    // False when `more` further variables would pass variableBudget.
+    bool variablesFit(std::uint64_t more) const {
+        return variableBudget == 0 || (live_.size() <= variableBudget && more <= variableBudget - live_.size());
+    }
 
     std::uint8_t errorCode = 0;
     char errorText[kErrorTextCapacity] = {};

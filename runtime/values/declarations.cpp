@@ -74,6 +74,7 @@ bool buildInstances(Interpreter& in, Variable& record, UserType& type) {
     } building(type);
     std::uint8_t* storage = record.storage;
     const std::uint32_t elements = elementCount(record);
+    if (!in.variablesFit(elements)) return raiseError(in, kErrOutOfMemory);
     StatementRecordPtr line(newStatementRecord(in));
     if (!line) return raiseError(in, kErrOutOfMemory);
     for (std::uint32_t e = 0; storage && e < elements; ++e) {
