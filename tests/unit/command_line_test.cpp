@@ -149,6 +149,33 @@ TEST_F(BasaltCommand, OutputThatIsNotARegularFileIsNeverReplaced) {
     EXPECT_EQ(shell("./old").out, "made\n");
 }
 
+TEST_F(BasaltCommand, OverlappingRunsOfAnEditedSourceEachRunTheirOwnVersion) {
+    // The first run's program waits for input while the source is edited and run again; each program
+    // first says which version it is, so the script knows it has started before going on.
+    writeFile(dir_ / "overlap.sh",
+              "set -e\n"
+              "basalt=$1\n"
+              "mkfifo in1 out1 in2 out2\n"
+              "version() { printf 'DEF s:STRING\\nPRINT \"%s\"\\nINPUT s\\nPRINT \"%s \", s\\n' $1 $1 "
+              ">prog.bas; }\n"
+              "version one\n"
+              "\"$basalt\" run prog.bas <in1 >out1 &\n"
+              "exec 3>in1 4<out1\n"
+              "read -r first <&4\n"
+              "version two\n"
+              "\"$basalt\" run prog.bas <in2 >out2 &\n"
+              "exec 5>in2 6<out2\n"
+              "read -r second <&6\n"
+              "echo a >&3\n"
+              "echo b >&5\n"
+              "exec 3>&- 5>&-\n"
+              "echo \"$first/$(cat <&4)/$second/$(cat <&6)\"\n"
+              "wait\n");
+    const Outcome o = shell(std::string("bash overlap.sh '") + BASALT_BIN_DIR + "/basalt'");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, "one/one a/two/two b\n") << o.err;
+}
+
 TEST_F(BasaltCommand, TokensShowsTheTranslation) {
     writeFile(dir_ / "t.bas", "' hi\nIF a THEN PRINT LEN(b$) ELSE x = @@3\n");
     Outcome o = basalt("tokens t.bas");
@@ -177,7 +204,8 @@ TEST_F(BasaltCommand, RunReusesTheCacheUntilTheSourceChanges) {
     ASSERT_EQ(basalt("run prog.bas").exitCode, 0);
     fs::path cached;
     for (const auto& entry : fs::directory_iterator(dir_ / "cache" / "basalt")) {
-        if (entry.path().extension() != ".stamp") cached = entry.path();
+        if (entry.path().extension() != ".stamp" && entry.path().extension() != ".lock")
+            cached = entry.path();
     }
     ASSERT_FALSE(cached.empty());
     struct stat first {};
