@@ -34,35 +34,50 @@ inline float toFloat(double value) {
     return static_cast<float>(value);
 }
 
-// A signed long integer read from text with automatic base ("0x" hexadecimal, a leading 0 octal), clamped to
-// the 32-bit range as the C library's long conversion does on a 32-bit system.
-inline std::int32_t parseLong32(const char* text) {
+// Whole numbers read from text (INPUT, a number literal assigned to a variable) take the nearest end of the
+// target's range when they lie beyond it, as the C library's long conversion does. An unsigned target takes
+// the whole unsigned range, and a negative number gives it the bits of the same number in the signed type of
+// its width (-1 becomes the largest value), down to that type's lowest.
+
+// A whole number read from text with automatic base ("0x" hexadecimal, a leading 0 octal), clamped to
+// [low, high]; beyond 64 bits strtoll itself gives the nearest 64-bit end.
+inline std::int64_t parseClamped(const char* text, std::int64_t low, std::int64_t high) {
     errno = 0;
     const long long v = std::strtoll(text, nullptr, 0);
-    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v));
+    return v < low ? low : (v > high ? high : v);
 }
 
-// An unsigned long read from text with automatic base, saturating at 32 bits.
+// INT: the signed 32-bit range.
+inline std::int32_t parseLong32(const char* text) {
+    return static_cast<std::int32_t>(parseClamped(text, INT32_MIN, INT32_MAX));
+}
+
+// UINT: up to 2^32 - 1; a negative number down to -2^31 as the bits of the same INT.
 inline std::uint32_t parseUnsigned32(const char* text) {
-    errno = 0;
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    const bool negative = *text == '-';
-    const unsigned long long v = std::strtoull(text, nullptr, 0);
-    if (errno == ERANGE || v > 0xFFFFFFFFull) return negative ? 1u : 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(v);
+    return static_cast<std::uint32_t>(parseClamped(text, INT32_MIN, UINT32_MAX));
 }
 
-// Decimal digits after optional white space and sign, accumulated in 64 bits with wrap-around.
-inline std::int64_t parseDecimal64(const char* text) {
+// INT64, or UINT64 when `unsignedTarget`: decimal digits after optional white space and sign, no other base.
+// INT64 takes -2^63 to 2^63 - 1; UINT64 up to 2^64 - 1, and a negative number down to -2^63 as the bits of
+// the same INT64.
+inline std::int64_t parseDecimal64(const char* text, bool unsignedTarget) {
     while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
         ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
-    std::uint64_t value = 0;
-    while (*text >= '0' && *text <= '9')
-        value = value * 10 + static_cast<std::uint64_t>(*text++ - '0');
-    return static_cast<std::int64_t>(negative ? 0 - value : value);
+    std::uint64_t magnitude = 0;
+    bool beyond = false;  // more than 2^64 - 1
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const auto digit = static_cast<std::uint64_t>(*text - '0');
+        beyond = beyond || magnitude > (UINT64_MAX - digit) / 10;
+        if (!beyond) magnitude = magnitude * 10 + digit;
+    }
+    constexpr std::uint64_t kLowestMagnitude = std::uint64_t{1} << 63;  // of INT64_MIN
+    if (negative) {
+        return beyond || magnitude >= kLowestMagnitude ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+    }
+    const std::uint64_t highest = unsignedTarget ? UINT64_MAX : static_cast<std::uint64_t>(INT64_MAX);
+    return static_cast<std::int64_t>(beyond || magnitude > highest ? highest : magnitude);
 }
 
 }  // namespace basalt

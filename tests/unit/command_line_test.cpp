@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "scratch_directory.h"
 
 namespace {
 
@@ -19,28 +19,11 @@ struct Outcome {
     std::string err;
 };
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using basalt::testing::readFile;
+using basalt::testing::writeFile;
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-class BasaltCommand : public ::testing::Test {
+class BasaltCommand : public basalt::testing::ScratchDirectoryTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("basalt-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs a shell command line in the test directory, with the cache inside it.
     Outcome shell(const std::string& command) {
         std::string line = "cd '";
@@ -58,8 +41,6 @@ class BasaltCommand : public ::testing::Test {
         command.append(BASALT_BIN_DIR).append("/basalt' ").append(arguments);
         return shell(command);
     }
-
-    fs::path dir_;
 };
 
 const std::string kReport =
@@ -125,6 +106,76 @@ TEST_F(BasaltCommand, UnusableFilesAndArgumentsAreRefused) {
     EXPECT_FALSE(fs::exists(dir_ / "ok"));
 }
 
+TEST_F(BasaltCommand, OutputThatIsNotARegularFileIsNeverReplaced) {
+    writeFile(dir_ / "ok.bas", "PRINT \"made\"\n");
+    writeFile(dir_ / "ok.raw", std::string("\xFF\xE0\xE0 \"raw\"\r\n") + '\0');
+    writeFile(dir_ / "old", "an older build");
+    ASSERT_EQ(shell("mkfifo pipe && mkdir folder && ln -s pipe to-pipe && ln -s /dev/null to-null && "
+                    "ln -s nowhere dangling && ln -s old to-old")
+                  .exitCode,
+              0);
+    const struct {
+        const char* output;
+        const char* why;
+    } kRefused[] = {
+        {"pipe", "it is a named pipe, not an executable file"},
+        {"folder", "it is a directory, not an executable file"},
+        {"to-pipe", "it is a symbolic link to a named pipe, not to an executable file"},
+        {"to-null", "it is a symbolic link to a character device, not to an executable file"},
+        {"dangling", "it is a symbolic link to nothing"},
+    };
+    for (const auto& c : kRefused) {
+        for (const std::string verb : {"build ok.bas -o ", "bind --raw ok.raw -o "}) {
+            const Outcome o = basalt(verb + c.output);
+            EXPECT_EQ(o.exitCode, 1) << verb << c.output;
+            EXPECT_EQ(o.err,
+                      "basalt: error: will not replace '" + std::string(c.output) + "': " + c.why + "\n")
+                << verb << c.output;
+        }
+    }
+    EXPECT_EQ(fs::symlink_status(dir_ / "pipe").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(dir_ / "to-null").type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::symlink_status(dir_ / "dangling").type(), fs::file_type::symlink);
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+
+    // A link to a regular file is written through: the file it leads to is replaced, the link stays.
+    const Outcome o = basalt("build ok.bas -o to-old");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(fs::symlink_status(dir_ / "to-old").type(), fs::file_type::symlink);
+    EXPECT_EQ(shell("./old").out, "made\n");
+}
+
+TEST_F(BasaltCommand, OverlappingRunsOfAnEditedSourceEachRunTheirOwnVersion) {
+    // The first run's program waits for input while the source is edited and run again; each program
+    // first says which version it is, so the script knows it has started before going on.
+    writeFile(dir_ / "overlap.sh",
+              "set -e\n"
+              "basalt=$1\n"
+              "mkfifo in1 out1 in2 out2\n"
+              "version() { printf 'DEF s:STRING\\nPRINT \"%s\"\\nINPUT s\\nPRINT \"%s \", s\\n' $1 $1 "
+              ">prog.bas; }\n"
+              "version one\n"
+              "\"$basalt\" run prog.bas <in1 >out1 &\n"
+              "exec 3>in1 4<out1\n"
+              "read -r first <&4\n"
+              "version two\n"
+              "\"$basalt\" run prog.bas <in2 >out2 &\n"
+              "exec 5>in2 6<out2\n"
+              "read -r second <&6\n"
+              "echo a >&3\n"
+              "echo b >&5\n"
+              "exec 3>&- 5>&-\n"
+              "echo \"$first/$(cat <&4)/$second/$(cat <&6)\"\n"
+              "wait\n");
+    const Outcome o = shell(std::string("bash overlap.sh '") + BASALT_BIN_DIR + "/basalt'");
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(o.out, "one/one a/two/two b\n") << o.err;
+}
+
 TEST_F(BasaltCommand, TokensShowsTheTranslation) {
     writeFile(dir_ / "t.bas", "' hi\nIF a THEN PRINT LEN(b$) ELSE x = @@3\n");
     Outcome o = basalt("tokens t.bas");
@@ -153,7 +204,8 @@ TEST_F(BasaltCommand, RunReusesTheCacheUntilTheSourceChanges) {
     ASSERT_EQ(basalt("run prog.bas").exitCode, 0);
     fs::path cached;
     for (const auto& entry : fs::directory_iterator(dir_ / "cache" / "basalt")) {
-        if (entry.path().extension() != ".stamp") cached = entry.path();
+        if (entry.path().extension() != ".stamp" && entry.path().extension() != ".lock")
+            cached = entry.path();
     }
     ASSERT_FALSE(cached.empty());
     struct stat first {};

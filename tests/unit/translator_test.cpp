@@ -278,6 +278,26 @@ const DiagnosticCase kDiagnostics[] = {
      "1:6: error: the run-time reads everything up to this ':' as a label and never runs the rest of the "
      "line (put "
      "the rest on a line of its own)"},
+    // Labels and subs share one name space, and the run-time keeps a name's first line
+    {"label defined twice", "start:\nx = 1\n  START:",
+     "3:3: error: label START is already defined on line 1: a jump or call always goes to the first"},
+    {"LABEL line and colon label", "LABEL again\nagain:",
+     "2:1: error: label again is already defined on line 1: a jump or call always goes to the first"},
+    {"label named like a sub", "SUB Work\nEND SUB\nLABEL work",
+     "3:7: error: label work has the name of the SUB Work on line 1: a jump or call always goes to the "
+     "first"},
+    {"sub named like a label", "Work:\nSUB Work()",
+     "2:5: error: SUB Work has the name of the label Work on line 1: a jump or call always goes to the "
+     "first"},
+    {"sub defined twice", "SUB Work\nEND SUB\nSUB work(a)",
+     "3:5: error: SUB work is already defined on line 1: a jump or call always goes to the first"},
+    {"names alike in their first 30 characters",
+     "LABEL " + repeat('a', 30) + "x\nLABEL " + repeat('a', 30) + "y",
+     "2:7: error: label " + repeat('a', 30) +
+         "y is already defined on line 1 (names count by their first 30 "
+         "characters): a jump or call always goes to the first"},
+    {"distinct labels and subs", "a:\nLABEL b\nSUB c\nEND SUB\nLABEL " + repeat('a', 29) + "\nx = a:b", ""},
+    {"LABEL in a one-line IF defines nothing before the run", "LABEL a\nIF x THEN LABEL a", ""},
     {"NUL byte", std::string("x = \0 + 1", 9),
      "1:5: error: a NUL byte cannot stand in a program: the run-time would end the program there"},
     // Warnings

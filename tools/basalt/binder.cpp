@@ -75,6 +75,65 @@ bool parseResourceKey(const std::string& text, ResourceKey& key, std::string& er
 
 namespace {
 
+const char* kindOfFile(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory:
+            return "a directory";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::fifo:
+            return "a named pipe";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return "not a regular file";
+    }
+}
+
+}  // namespace
+
+bool resolveOutputPath(const fs::path& output, fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(output, ec);
+    if (link.type() == fs::file_type::not_found) {
+        file = output;
+        return true;
+    }
+    if (ec) {
+        error = "cannot write '" + output.string() + "': " + ec.message();
+        return false;
+    }
+    if (link.type() == fs::file_type::regular) {
+        file = output;
+        return true;
+    }
+    const std::string refusal = "will not replace '" + output.string() + "': ";
+    if (link.type() != fs::file_type::symlink) {
+        error = refusal + "it is " + kindOfFile(link.type()) + ", not an executable file";
+        return false;
+    }
+    const fs::file_status target = fs::status(output, ec);
+    if (target.type() == fs::file_type::not_found) {
+        error = refusal + "it is a symbolic link to nothing";
+        return false;
+    }
+    if (!ec && target.type() == fs::file_type::regular) file = fs::canonical(output, ec);
+    if (ec) {
+        error = "cannot write '" + output.string() + "': " + ec.message();
+        return false;
+    }
+    if (target.type() != fs::file_type::regular) {
+        error =
+            refusal + "it is a symbolic link to " + kindOfFile(target.type()) + ", not to an executable file";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 // The executable's bytes with `resources` bound in: real resources for a Windows run-time, the appended
 // container for a Linux one. A container or resource section from an earlier binding is replaced.
 bool bindResources(std::vector<std::uint8_t>& host, const std::vector<basalt::image::Resource>& resources,
@@ -98,6 +157,8 @@ bool bindResources(std::vector<std::uint8_t>& host, const std::vector<basalt::im
 }  // namespace
 
 bool bindExecutable(const BindRequest& request, std::string& error) {
+    fs::path output;
+    if (!resolveOutputPath(request.output, output, error)) return false;
     std::vector<std::uint8_t> host;
     if (!readWholeFile(request.runtime, host, error)) {
         error = "the run-time is missing: " + error;
@@ -119,7 +180,8 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
     }
     if (!bindResources(host, resources, error)) return false;
 
-    const fs::path temporary = request.output.string() + ".partial";
+    // Written beside the file it replaces, so that the rename swaps it in whole.
+    const fs::path temporary = output.string() + ".partial";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
@@ -140,7 +202,7 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
                     fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                         fs::perms::others_read | fs::perms::others_exec,
                     ec);
-    if (!ec) fs::rename(temporary, request.output, ec);
+    if (!ec) fs::rename(temporary, output, ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);

@@ -27,6 +27,13 @@ struct BindRequest {
 // output file is left behind.
 bool bindExecutable(const BindRequest& request, std::string& error);
 
+// The file an executable for `output` is written to: `output` itself when it does not exist or is a regular
+// file (which is replaced), or the regular file that the symbolic link `output` leads to (replaced, the link
+// kept). Anything else that exists there, a device, a named pipe, a directory, a socket, a link to one of
+// those or to nothing, is refused with a message in `error`: replacing it would destroy what is not an
+// executable.
+bool resolveOutputPath(const std::filesystem::path& output, std::filesystem::path& file, std::string& error);
+
 // The two builds of the run-time a program can be bound into.
 enum class Target { native, win32 };
 

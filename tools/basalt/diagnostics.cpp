@@ -1,5 +1,6 @@
 #include "tools/basalt/diagnostics.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "runtime/core/error_codes.h"
@@ -72,6 +73,79 @@ bool readNumber(std::string_view text, unsigned& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A line longer than this many bytes is shown as a window of about this width around the column, so a
+// diagnostic on a machine-made line of megabytes still fits a terminal.
+constexpr std::size_t kShownBytes = 120;
+constexpr std::string_view kCutMark = "...";
+
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// True when `text` is well-formed UTF-8; then the caret counts characters rather than bytes.
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;  // a byte that cannot start a character
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4;
+        }
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (!isContinuationByte(text[i + k])) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The part of a source line that a diagnostic shows, and the blanks that put a caret under byte `at` of the
+// line (0-based; the line's size means just past its end). A short line is shown whole; a long one as a
+// window around `at`, marked with "..." where the line goes on, its edges moved off the middle of a UTF-8
+// character.
+struct LineExcerpt {
+    std::string text;
+    std::string caretIndent;
+};
+
+LineExcerpt excerptLine(std::string_view line, std::size_t at) {
+    at = std::min(at, line.size());
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    if (line.size() > kShownBytes) {
+        begin = at > kShownBytes / 2 ? at - kShownBytes / 2 : 0;
+        end = std::min(line.size(), begin + kShownBytes);
+        begin = end - kShownBytes;
+        for (int k = 0; k < 3 && begin > 0 && begin < at && isContinuationByte(line[begin]); ++k)
+            ++begin;
+        for (int k = 0; k < 3 && end < line.size() && end > at && isContinuationByte(line[end]); ++k)
+            --end;
+    }
+    const std::string_view shown = line.substr(begin, end - begin);
+    const bool characters = isUtf8(shown);
+    LineExcerpt excerpt;
+    if (begin > 0) {
+        excerpt.text = kCutMark;
+        excerpt.caretIndent.assign(kCutMark.size(), ' ');
+    }
+    excerpt.text.append(shown);
+    if (end < line.size()) excerpt.text.append(kCutMark);
+    for (std::size_t i = begin; i < at; ++i) {
+        if (line[i] == '\t') {
+            excerpt.caretIndent += '\t';
+        } else if (!(characters && isContinuationByte(line[i]))) {
+            excerpt.caretIndent += ' ';
+        }
+    }
+    return excerpt;
+}
+
 }  // namespace
 
 std::string formatDiagnostic(const Diagnostic& d, std::string_view fileName, std::string_view sourceLine) {
@@ -81,11 +155,10 @@ std::string formatDiagnostic(const Diagnostic& d, std::string_view fileName, std
     text += d.severity == Severity::kError ? "error: " : "warning: ";
     text += d.message;
     text += '\n';
-    text.append(sourceLine);
+    const LineExcerpt excerpt = excerptLine(sourceLine, d.column > 0 ? d.column - 1 : 0);
+    text += excerpt.text;
     text += '\n';
-    const std::size_t before = d.column > 0 ? std::min<std::size_t>(d.column - 1, sourceLine.size()) : 0;
-    for (std::size_t i = 0; i < before; ++i)
-        text += sourceLine[i] == '\t' ? '\t' : ' ';
+    text += excerpt.caretIndent;
     text += "^\n";
     return text;
 }
@@ -132,7 +205,7 @@ std::string explainRuntimeError(const RuntimeErrorReport& report, std::string_vi
     text.append(runtimeErrorMeaning(report.number));
     text += '\n';
     if (!sourceLine.empty()) {
-        text.append(sourceLine);
+        text += excerptLine(sourceLine, 0).text;
         text += '\n';
     }
     return text;

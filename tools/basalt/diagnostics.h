@@ -26,7 +26,9 @@ struct Diagnostic {
 };
 
 // The diagnostic, the source line and the caret line, each ended by a newline. Tabs before the column are
-// kept in the caret line so the caret lands under the right byte.
+// kept in the caret line, and a line of well-formed UTF-8 gets one blank per character, so the caret lands
+// under the right character. A line longer than 120 bytes is shown as a window of 120 bytes around the
+// column, with "..." where the line goes on.
 std::string formatDiagnostic(const Diagnostic& d, std::string_view fileName, std::string_view sourceLine);
 
 // The run-time's error report: `Error`, `An error has occured`, `Line number: N`,
@@ -42,7 +44,8 @@ std::optional<RuntimeErrorReport> findRuntimeErrorReport(std::string_view errorO
 // What a run-time error number means, in the author's terms; a neutral text for unknown numbers.
 std::string_view runtimeErrorMeaning(unsigned number);
 
-// `FILE:LINE: error N: meaning` and the source line (when the line exists), each ended by a newline.
+// `FILE:LINE: error N: meaning` and the source line (when the line exists; its first 120 bytes and "..."
+// when it is longer), each ended by a newline.
 std::string explainRuntimeError(const RuntimeErrorReport& report, std::string_view fileName,
                                 std::string_view sourceLine);
 

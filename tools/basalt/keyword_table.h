@@ -38,6 +38,7 @@ inline constexpr int kSlotIf = 6;
 inline constexpr int kSlotEndIf = 7;
 inline constexpr int kSlotAssign = 20;  // no word: a line with "=" and no leading keyword
 inline constexpr int kSlotEnd = 22;
+inline constexpr int kSlotLabel = 23;
 inline constexpr int kSlotSelect = 41;
 inline constexpr int kSlotCase = 42;
 inline constexpr int kSlotEndSelect = 43;

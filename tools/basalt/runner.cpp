@@ -10,13 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "tools/basalt/diagnostics.h"
 #include "tools/basalt/program_builder.h"
+#include "tools/basalt/program_cache.h"
 #include "tools/basalt/version.h"
 
 namespace basalt_tool {
@@ -58,52 +59,6 @@ std::string stampFor(std::string_view sourceBytes, const fs::path& runtime) {
            fileIdentity(runtime) + "\ntool " + (ec ? std::string("unknown") : fileIdentity(self)) + "\n";
 }
 
-std::string readSmallFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path temporary = path.string() + "." + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
-}
-
-// Builds the program into the cache unless the stamp shows it is current. False after reporting why.
-bool ensureBuilt(const SourceText& source, std::string_view sourceBytes, const RunRequest& request,
-                 const fs::path& program, std::ostream& errors) {
-    const fs::path stampPath = program.string() + ".stamp";
-    const std::string stamp = stampFor(sourceBytes, request.runtime);
-    std::error_code ec;
-    if (fs::exists(program, ec) && readSmallFile(stampPath) == stamp) return true;
-
-    fs::create_directories(program.parent_path(), ec);
-    if (ec) {
-        errors << "basalt: error: cannot create the cache directory '" << program.parent_path().string()
-               << "': " << ec.message() << "\n";
-        return false;
-    }
-    const fs::path temporary = program.string() + "." + std::to_string(::getpid()) + ".new";
-    if (!buildProgram(source, request.source.string(), request.runtime, temporary, errors)) return false;
-    fs::rename(temporary, program, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        errors << "basalt: error: cannot write '" << program.string() << "'\n";
-        return false;
-    }
-    writeFileAtomically(stampPath, stamp);  // without a stamp the next run simply builds again
-    return true;
-}
-
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
@@ -122,11 +77,19 @@ bool isWindowsExecutable(const fs::path& path) {
 }
 
 // Runs the program with this process's standard input and output (a Windows program under wine); relays
-// its standard error and keeps the tail of it in `errorTail`. Returns the exit status (128 + signal when a
-// signal ended it), or -1 when the program could not be started.
-int runChild(const fs::path& program, bool underWine, std::string& errorTail) {
+// its standard error and keeps the tail of it in `errorTail`. `started` is called once the child has
+// replaced itself with the program's file (or with wine) or has given up trying. Returns the exit status
+// (128 + signal when a signal ended it), or -1 when the program could not be started.
+int runChild(const fs::path& program, bool underWine, std::string& errorTail,
+             const std::function<void()>& started) {
     int pipeFds[2];
+    int execFds[2];  // closed by a successful exec, so reading it to its end waits for the start
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(execFds, O_CLOEXEC) != 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return -1;
+    }
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
@@ -134,8 +97,8 @@ int runChild(const fs::path& program, bool underWine, std::string& errorTail) {
     if (underWine) ::setenv("WINEDEBUG", "-all", 0);
     const pid_t child = ::fork();
     if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
+        for (int fd : {pipeFds[0], pipeFds[1], execFds[0], execFds[1]})
+            ::close(fd);
         return -1;
     }
     if (child == 0) {
@@ -152,7 +115,12 @@ int runChild(const fs::path& program, bool underWine, std::string& errorTail) {
         ::_exit(127);
     }
     ::close(pipeFds[1]);
+    ::close(execFds[1]);
     char buffer[4096];
+    while (::read(execFds[0], buffer, 1) < 0 && errno == EINTR) {
+    }
+    ::close(execFds[0]);
+    started();
     for (;;) {
         const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -192,11 +160,21 @@ int runSourceFile(const RunRequest& request, std::ostream& errors) {
     const fs::path program = cacheDirectory() / (request.source.stem().string() + "-" +
                                                  hex(hashBytes((ec ? request.source : absolute).string())) +
                                                  (windows ? ".exe" : ""));
-    if (!ensureBuilt(source, bytes, request, program, errors)) return 1;
+    // The program must stay the one built from these bytes until it has started: a native program runs
+    // from the file it was started from, but wine opens the file later, so a Windows program keeps the
+    // cache entry locked for its whole run.
+    CacheLock lock;
+    const ProgramBuilder build = [&](const fs::path& output) {
+        return buildProgram(source, request.source.string(), request.runtime, output, errors);
+    };
+    if (!claimCachedProgram(program, stampFor(bytes, request.runtime), build, lock, errors)) return 1;
     errors.flush();
 
     std::string errorTail;
-    const int status = runChild(program, windows, errorTail);
+    const int status = runChild(program, windows, errorTail, [&] {
+        if (!windows) lock.unlock();
+    });
+    lock.unlock();
     if (status < 0) {
         errors << "basalt: error: cannot run '" << program.string() << "'\n";
         return 1;

@@ -3,8 +3,9 @@
 // The executable lives in the user's cache directory ($XDG_CACHE_HOME/basalt, else ~/.cache/basalt),
 // named after the source file and a hash of its absolute path. Beside it a stamp records what it was
 // built from: the tool's version, a hash of the source bytes, and the size and modification time of the
-// run-time and of the tool itself. The program is rebuilt when the stamp differs, and written under a
-// private name first, so two runs of the same file never see half an executable.
+// run-time and of the tool itself. The program is rebuilt when the stamp differs. Runs of the same file
+// may overlap while it is edited: each decides, builds and starts under the entry's lock (program_cache.h),
+// so each runs the program built from the bytes it read.
 //
 // The program runs as a child process with this process's standard input and output. Its standard error
 // passes through a pipe: every byte is relayed at once, and the tail is kept, so that when the run ends

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "tools/basalt/keyword_table.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 constexpr std::size_t kRunTimeLineNumbers = 65536;  // the run-time keeps source line numbers in 16 bits
+constexpr std::size_t kNameLength = 30;             // the run-time tells names apart by their first 30 bytes
 
 constexpr const char* kElseIfMessage =
     "ELSEIF is not part of the language: write ELSE, then a nested block IF on the next line";
@@ -73,6 +75,13 @@ struct SubHeader {
     std::uint32_t column;
 };
 
+// The first line that defines a label or sub name: a colon label, a LABEL line or a SUB line.
+struct LabelDefinition {
+    std::string name;  // as written
+    std::uint32_t line;
+    bool sub;
+};
+
 class Translator {
   public:
     explicit Translator(std::span<const std::string_view> lines) : lines_(lines) {}
@@ -99,7 +108,9 @@ class Translator {
     bool translateNested(Span s);
     bool writeStatement(int slot, std::size_t at, Span after);
     bool translateText(Span s);
-    bool noteSub(Span word, Span after);
+    bool noteSub(Span word, Span after, bool nested);
+    bool noteLabel(Span name, bool sub);
+    Span labelName(Span after) const;
     void noteDeclare(Span after);
     void warnSemicolon(Span after);
 
@@ -132,7 +143,8 @@ class Translator {
     std::vector<std::string> openFors_;       // the counters of the open FOR loops, as written
     std::vector<std::size_t> selectorBytes_;  // the written selectors of the open SELECT blocks
     std::vector<SubHeader> subsWithParameters_;
-    std::unordered_set<std::string> declaredNames_;  // upper case
+    std::unordered_set<std::string> declaredNames_;            // upper case
+    std::unordered_map<std::string, LabelDefinition> labels_;  // by the name as the run-time compares it
 
     // The line being translated.
     std::string_view line_;
@@ -312,7 +324,10 @@ bool Translator::translateKeywordStatement(const Keyword& keyword, Span word, Sp
             if (after.empty()) return error(word.end, "CASE needs a value to compare the selector with");
             break;
         case kSlotSub:
-            if (!noteSub(word, after)) return false;
+            if (!noteSub(word, after, nested)) return false;
+            break;
+        case kSlotLabel:
+            if (!nested && !noteLabel(labelName(after), false)) return false;
             break;
         case kSlotDeclare:
             noteDeclare(after);
@@ -365,6 +380,7 @@ bool Translator::translatePlain(Span s, bool nested) {
                 "the run-time reads everything up to this ':' as a label and never runs the rest of the "
                 "line (put the rest on a line of its own)");
         }
+        if (colon != kNone && !noteLabel(labelName({s.begin, colon}), false)) return false;
     }
     return translateText(s);
 }
@@ -609,16 +625,16 @@ bool Translator::translateText(Span s) {
     return true;
 }
 
-// SUB name(params): remembered when it has parameters, so that a missing DECLARE can be pointed out.
-bool Translator::noteSub(Span word, Span after) {
+// SUB name(params): a label definition (unless it stands in a one-line IF, where the run-time does not
+// see it before the run), and remembered when it has parameters, so that a missing DECLARE can be pointed
+// out.
+bool Translator::noteSub(Span word, Span after, bool nested) {
     if (after.empty()) return error(word.end, "SUB needs a name: SUB name(parameters)");
-    std::size_t nameEnd = after.begin;
-    while (nameEnd < after.end && !isBlank(line_[nameEnd]) && line_[nameEnd] != '(')
-        ++nameEnd;
-    const Span name{after.begin, nameEnd};
+    const Span name = labelName(after);
     std::string reserved;
     if (reservedName(name, reserved)) return error(name.begin, reserved + " is a reserved word");
-    const Span parameters = trim({nameEnd, after.end});
+    if (!nested && !noteLabel(name, true)) return false;
+    const Span parameters = trim({name.end, after.end});
     bool hasParameters = !parameters.empty();
     if (hasParameters && line_[parameters.begin] == '(') {
         const std::size_t close = closingParenthesis(parameters.begin, parameters.end);
@@ -629,6 +645,34 @@ bool Translator::noteSub(Span word, Span after) {
             {std::string(text(name)), lineNumber_, static_cast<std::uint32_t>(name.begin + 1)});
     }
     return true;
+}
+
+// The run-time declares every label and sub before the run, and a name defined again keeps its first line,
+// so a second definition could never be reached: a jump or call would always land on the first.
+bool Translator::noteLabel(Span name, bool sub) {
+    if (name.empty()) return true;  // a label line without a name defines nothing
+    const std::string written(text(name));
+    const auto [first, added] = labels_.try_emplace(upperCase(written.substr(0, kNameLength)),
+                                                    LabelDefinition{written, lineNumber_, sub});
+    if (added) return true;
+    const LabelDefinition& d = first->second;
+    std::string message = (sub ? "SUB " : "label ") + written;
+    if (sub == d.sub) {
+        message += " is already defined on line " + std::to_string(d.line);
+    } else {
+        message += " has the name of the " + std::string(d.sub ? "SUB " : "label ") + d.name + " on line " +
+                   std::to_string(d.line);
+    }
+    if (!equalIgnoringCase(written, d.name)) message += " (names count by their first 30 characters)";
+    return error(name.begin, message + ": a jump or call always goes to the first");
+}
+
+// The name of a label, sub or colon label: up to the first blank or "(", as the run-time reads it.
+Span Translator::labelName(Span after) const {
+    std::size_t end = after.begin;
+    while (end < after.end && !isBlank(line_[end]) && line_[end] != '(')
+        ++end;
+    return {after.begin, end};
 }
 
 // DECLARE name(params), or DECLARE "library", name(params)[, type]: the header is the second argument

@@ -9,9 +9,11 @@
 //
 // The translator keeps a little state across lines: the open FOR loops (a bare NEXT is completed with the
 // innermost counter), the open SELECT selectors (a CASE comparison must fit the run-time's expression
-// buffer), and the subs and DECLAREs it has seen (a sub with parameters wants a DECLARE). Every problem is
-// collected as a diagnostic with its source line and column; any error means the written text must not be
-// used. Each written line is finally read back the way the run-time will read it (line_limits.h).
+// buffer), the subs and DECLAREs it has seen (a sub with parameters wants a DECLARE), and the first line
+// of every label and sub name (a name defined twice is an error: only the first could be reached). Every
+// problem is collected as a diagnostic with its source line and column; any error means the written text
+// must not be used. Each written line is finally read back the way the run-time will read it
+// (line_limits.h).
 #pragma once
 
 #include <span>

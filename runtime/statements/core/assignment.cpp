@@ -103,7 +103,7 @@ bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text)
                 if (in.errorCode != 0) return false;
                 storeValue<std::int64_t>(at, truncToInt64(v));
             } else {
-                storeValue<std::int64_t>(at, parseDecimal64(t));
+                storeValue<std::int64_t>(at, parseDecimal64(t, d.variable.typeCode == kTypeUInt64));
             }
             return true;
         }

@@ -77,8 +77,10 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
             storeValue<std::uint8_t>(v.address, static_cast<std::uint8_t>(line[0]));
             break;
         case kTypeInt:
-        case kTypeUInt:
             storeValue<std::int32_t>(v.address, parseLong32(line));
+            break;
+        case kTypeUInt:
+            storeValue<std::uint32_t>(v.address, parseUnsigned32(line));
             break;
         case kTypeWord:
             storeValue<std::uint16_t>(v.address, static_cast<std::uint16_t>(parseLong32(line)));
@@ -91,7 +93,7 @@ bool stmtInput(Interpreter& in, StatementRecord& record) {
             break;
         case kTypeInt64:
         case kTypeUInt64:
-            storeValue<std::int64_t>(v.address, parseDecimal64(line));
+            storeValue<std::int64_t>(v.address, parseDecimal64(line, v->typeCode == kTypeUInt64));
             break;
         default:
             return raiseError(in, kErrWrongType);
