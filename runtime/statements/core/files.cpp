@@ -143,8 +143,8 @@ bool readText(Interpreter& in, std::FILE* stream, const Place& target) {
         }
         default: {
             const std::size_t capacity = typeInfo(target->typeCode).elementSize;
-            // Nothing stored when the file ends before the value: the status stays as it is.
-            if (scanValue(stream, target->typeCode, target.address, capacity) == ScanResult::kNoMatch)
+            // The end of the file before the value is a read of nothing too, so a loop on READ's status ends.
+            if (scanValue(stream, target->typeCode, target.address, capacity) != ScanResult::kConverted)
                 in.fileStatus() = kStatusReadNothing;
             return true;
         }
