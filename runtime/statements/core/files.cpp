@@ -9,7 +9,7 @@
 // number a script wrote into the word, names no open stream and reads as "not open", even once another file
 // is open.
 // Failures of the file system are statuses, not run errors: OPENFILE, READ, WRITE, GET and PUT leave one in
-// fileStatus (constant 70) and in SYSTEM_INT0.
+// fileStatus (constant 70) and in SYSTEM_INT0, and SEEK to a position leaves one in fileStatus.
 #include "statements/core/files.h"
 
 #include <cstring>
@@ -37,6 +37,7 @@ enum FileStatus : std::uint32_t {
     kStatusOpenReadFailed = 205,
     kStatusOpenWriteFailed = 206,
     kStatusOpenAppendFailed = 207,
+    kStatusBadPosition = 208,  // SEEK: the file cannot be moved to that position
     kStatusReadNothing = 999,
 };
 
@@ -149,6 +150,14 @@ bool readText(Interpreter& in, std::FILE* stream, const Place& target) {
             return true;
         }
     }
+}
+
+// Moves a stream to a byte offset; false, with the stream where it was, when the file cannot be positioned
+// there (a negative offset, one beyond what the file system allows, a stream that has no positions).
+bool seekTo(Interpreter& in, std::FILE* stream, std::int64_t offset) {
+    if (!platform::seekFile(stream, offset)) return false;
+    in.openStreams.afterSeek(stream);
+    return true;
 }
 
 // The BFILE of GET, PUT and SEEK's first argument, with the element that holds its stream.
@@ -325,21 +334,22 @@ bool stmtPutRecord(Interpreter& in, StatementRecord& record) {
     return transferRecord(in, record, false);
 }
 
-// SEEK(file) -> byte position; SEEK file, position
+// SEEK(file) -> byte position; SEEK file, position -> status in FILESTATUS
+// A position past the largest INT reads as the largest INT. A position the file cannot be moved to (negative,
+// or beyond what the file system allows) leaves the file where it was, with status 208.
 bool stmtFilePosition(Interpreter& in, StatementRecord& record) {
     if (record.argc < 1 || record.argc > 2) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
     if (!binaryFileArgument(in, record, word)) return false;
     if (record.argc == 1) {
-        setIntResult(in, record, lowInt32(platform::filePosition(openStreamAt(in, word))));
+        setIntResult(in, record, saturateOffset(platform::filePosition(openStreamAt(in, word))));
         return true;
     }
     ArgValue position;
     if (!getArgument(in, position, record, 1, kWantNumeric)) return false;
     std::FILE* stream = openStreamAt(in, word);
     if (!stream) return raiseError(in, kErrFileNotOpen);
-    platform::seekFile(stream, position.asInt64);
-    in.openStreams.afterSeek(stream);
+    in.fileStatus() = seekTo(in, stream, position.asInt64) ? kStatusOk : kStatusBadPosition;
     return true;
 }
 
