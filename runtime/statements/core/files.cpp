@@ -36,6 +36,7 @@ enum FileStatus : std::uint32_t {
     kStatusOk = 0,
     kStatusOpenReadFailed = 205,
     kStatusOpenWriteFailed = 206,
+    kStatusWriteFailed = 206,  // also: bytes written did not reach the file
     kStatusOpenAppendFailed = 207,
     kStatusBadPosition = 208,  // SEEK: the file cannot be moved to that position
     kStatusReadNothing = 999,
@@ -168,7 +169,16 @@ bool binaryFileArgument(Interpreter& in, StatementRecord& record, std::uint8_t*&
     return openStreamAt(in, word) != nullptr || raiseError(in, kErrFileNotOpen);
 }
 
-// GET and PUT: BFILE, record number from 1, variable.
+// The byte offset of record n (from 1) of `size` bytes; false when no file can reach that far.
+bool recordOffset(std::int32_t n, std::size_t size, std::int64_t& offset) {
+    const std::uint64_t index = static_cast<std::uint64_t>(n) - 1;
+    if (size != 0 && index > static_cast<std::uint64_t>(INT64_MAX) / size) return false;
+    offset = static_cast<std::int64_t>(index * size);
+    return true;
+}
+
+// GET and PUT: BFILE, record number from 1, variable. A record the file cannot be positioned at (beyond what
+// the file system allows) is neither read (status 999) nor written (status 206).
 bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
     if (record.argc != 3) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
@@ -183,10 +193,10 @@ bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
     // Resolving the other arguments may have run statements: the stream is looked up again.
     std::FILE* stream = openStreamAt(in, word);
     if (!stream) return raiseError(in, kErrFileNotOpen);
-    const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, v);
-    platform::seekFile(stream, static_cast<std::int64_t>(offset));
-    in.openStreams.afterSeek(stream);
-    if (reading) {
+    std::int64_t offset = 0;
+    if (!recordOffset(number.asInt, recordSize(in, v), offset) || !seekTo(in, stream, offset)) {
+        in.fileStatus() = reading ? kStatusReadNothing : kStatusWriteFailed;
+    } else if (reading) {
         in.openStreams.beforeRead(stream);
         if (readRecord(in, stream, v) == 0) in.fileStatus() = kStatusReadNothing;
     } else {
