@@ -13,7 +13,7 @@ std::uintptr_t StreamTable::add(std::FILE* stream) {
     // Serials are never handed out twice in a run: once they are used up, no more files open.
     if (lastWord_ != UINTPTR_MAX) {
         try {
-            entries_.push_back(Entry{lastWord_ + 1, stream, Direction::kNone});
+            entries_.push_back(Entry{lastWord_ + 1, stream, Direction::kNone, false});
             return ++lastWord_;
         } catch (...) {
         }
@@ -31,15 +31,17 @@ std::FILE* StreamTable::find(std::uint64_t word) const {
     return nullptr;
 }
 
-bool StreamTable::close(std::uint64_t word) {
+StreamTable::CloseResult StreamTable::close(std::uint64_t word) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->word != word) continue;
         std::FILE* stream = it->stream;
+        // The buffer is written out before the close: not every C library's close reports a failure of it.
+        const bool lost = it->written && (std::fflush(stream) != 0 || std::ferror(stream));
         entries_.erase(it);
-        std::fclose(stream);
-        return true;
+        const bool closed = std::fclose(stream) == 0;
+        return lost || !closed ? CloseResult::kFailed : CloseResult::kClosed;
     }
-    return false;
+    return CloseResult::kNotOpen;
 }
 
 void StreamTable::closeAll() {
@@ -57,6 +59,7 @@ void StreamTable::prepare(std::FILE* stream, Direction next) {
         if (next != Direction::kNone && e.last != Direction::kNone && e.last != next)
             platform::seekFile(stream, platform::filePosition(stream));
         e.last = next;
+        if (next == Direction::kWrite) e.written = true;
         return;
     }
 }

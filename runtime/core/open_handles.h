@@ -5,7 +5,8 @@
 // words freely (an assignment copies the word, not the file) and can write any number into them, so a word
 // read from a variable is never trusted: each table below answers whether a word names something this run
 // opened and has not released yet, and everything is closed or ended through the table, exactly once.
-// `reset` closes whatever is still open, so data written to a file is on disk when the run ends.
+// `reset` closes whatever is still open, so data written to a file is on disk when the run ends (a close that
+// fails then has no statement to report it to).
 //
 // A word names one object for the whole run. A stream or listing word is a serial number that its table
 // hands out once; a block's word is its address, and the block table never hands out an address twice in a
@@ -42,9 +43,15 @@ class StreamTable {
     std::uintptr_t add(std::FILE* stream);
     // The open stream a variable's word names: a registered stream or a standard one; null otherwise.
     std::FILE* find(std::uint64_t word) const;
-    // Closes the registered stream a word names, once; false when the word names none (a standard stream, a
-    // stream closed already, any other number).
-    bool close(std::uint64_t word);
+    enum class CloseResult : std::uint8_t {
+        kNotOpen,  // the word names no registered stream (a standard stream, one closed already, any number)
+        kClosed,
+        kFailed,  // closed, but bytes written to it did not all reach the file, now or earlier
+    };
+    // Closes the registered stream a word names, once. Buffered bytes are written out by the close, so a
+    // failure may only show here; a write that failed earlier leaves the stream's error indicator set, and
+    // that counts too once the stream has been written to (a failed read is no lost data).
+    CloseResult close(std::uint64_t word);
     // Closes every registered stream and starts the serials again: the end of a run.
     void closeAll();
     std::size_t size() const { return entries_.size(); }
@@ -61,6 +68,7 @@ class StreamTable {
         std::uintptr_t word;
         std::FILE* stream;
         Direction last;
+        bool written;  // a write has gone to the stream since it was opened
     };
     void prepare(std::FILE* stream, Direction next);
 

@@ -120,8 +120,8 @@ std::int64_t openFileSize(std::FILE* stream);
 // processes for reading and writing. Null when the file cannot be opened or is a directory.
 std::FILE* openSharedFile(const char* path, const char* mode);
 
-// Moves a stream to a byte offset from the start of its file (64-bit offsets on every build); false when the
-// stream cannot be positioned there.
+// Moves a stream to a byte offset from the start of its file (64-bit offsets on every build); false, with the
+// stream where it was, when it cannot be positioned there.
 bool seekFile(std::FILE* stream, std::int64_t offset);
 
 // The byte offset of a stream from the start of its file; -1 when it has none.

@@ -27,6 +27,13 @@ inline std::int32_t lowInt32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
+// A size or byte offset as an INT: a negative one (none known) is -1, and one beyond the INT range is the
+// largest INT, so a script still sees that it is past 2 GB rather than a number cut to 32 bits.
+inline std::int32_t saturateOffset(std::int64_t value) {
+    if (value < 0) return -1;
+    return value > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(value);
+}
+
 inline float toFloat(double value) {
     // Out-of-range doubles become infinities rather than undefined results.
     if (std::isfinite(value) && std::fabs(value) > 3.4028234663852886e38)

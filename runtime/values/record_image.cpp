@@ -69,11 +69,10 @@ const std::uint8_t* unpackInstance(Interpreter&, const std::uint8_t* source, con
     return source;
 }
 
-void writeInstance(Interpreter&, std::FILE* stream, const Variable* head) {
-    if (!stream) return;
-    forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
-        std::fwrite(bytes, 1, n, stream);
-        return true;
+bool writeInstance(Interpreter&, std::FILE* stream, const Variable* head) {
+    if (!stream) return false;
+    return forEachRun(head, [&](std::uint8_t* bytes, std::size_t n) {
+        return n == 0 || std::fwrite(bytes, 1, n, stream) == n;
     });
 }
 

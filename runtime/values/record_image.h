@@ -22,7 +22,8 @@ Variable* elementChain(const Variable& record, std::uint32_t index);
 std::size_t instanceSize(Interpreter& in, const Variable* head);
 std::uint8_t* packInstance(Interpreter& in, std::uint8_t* destination, const Variable* head);
 const std::uint8_t* unpackInstance(Interpreter& in, const std::uint8_t* source, const Variable* head);
-void writeInstance(Interpreter& in, std::FILE* stream, const Variable* head);
+// Writes member by member and stops at the first member whose bytes did not all reach the stream; false then.
+bool writeInstance(Interpreter& in, std::FILE* stream, const Variable* head);
 // Reads member by member and stops before the next member once a read delivered no bytes; returns the bytes
 // read.
 std::size_t readInstance(Interpreter& in, std::FILE* stream, const Variable* head);

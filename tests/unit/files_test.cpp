@@ -2,7 +2,10 @@
 // records, and the handle words that a script can copy or forge.
 #include "statements/core/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -143,6 +146,32 @@ TEST_F(Files, BinaryRecordsByNumber) {
     EXPECT_EQ(intOf("v"), 20);
     EXPECT_EQ(call(stmtClose, {name("b")}), 0);
     EXPECT_EQ(fileText("r.bin").size(), 12u);
+}
+
+TEST_F(Files, PositionsAStreamCannotTakeMoveNothing) {
+    // A pipe has no positions: every seek fails, whatever file system the test runs on.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    const int reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    declare("b", kTypeBFile);
+    declare("v", kTypeInt);
+    ASSERT_EQ(open("b", "pipe", "A"), 0);
+    storeValue<std::int32_t>(find("v").address, 5);
+    EXPECT_EQ(call(stmtPutRecord, {name("b"), num("2"), name("v")}), 0);
+    EXPECT_EQ(intResult(), 206);
+    EXPECT_EQ(in.fileStatus(), 206u);
+    storeValue<std::int32_t>(find("v").address, 7);
+    EXPECT_EQ(call(stmtGetRecord, {name("b"), num("1"), name("v")}), 0);
+    EXPECT_EQ(intResult(), 999);
+    EXPECT_EQ(intOf("v"), 7);
+    EXPECT_EQ(call(stmtFilePosition, {name("b"), num("0")}), 0);
+    EXPECT_EQ(in.fileStatus(), 208u);
+    EXPECT_EQ(call(stmtFilePosition, {name("b")}), 0);
+    EXPECT_EQ(intResult(), -1);
+    EXPECT_EQ(call(stmtClose, {name("b")}), 0);
+    char bytes[8];
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), 0) << "the failed PUT wrote nothing";
+    ::close(reader);
 }
 
 TEST_F(Files, UserRecordsMoveMemberByMember) {

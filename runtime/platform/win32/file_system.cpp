@@ -25,7 +25,12 @@ std::FILE* openSharedFile(const char* path, const char* mode) {
 
 bool seekFile(std::FILE* stream, std::int64_t offset) {
     if (!stream || offset < 0) return false;
-    return _fseeki64(stream, offset, SEEK_SET) == 0;
+    // The run-time library drops its read-ahead before it asks the system to move, so a move the system
+    // refuses would leave the stream where the read-ahead ended: it goes back to where it was.
+    const std::int64_t before = _ftelli64(stream);
+    if (_fseeki64(stream, offset, SEEK_SET) == 0) return true;
+    if (before >= 0) _fseeki64(stream, before, SEEK_SET);
+    return false;
 }
 
 std::int64_t filePosition(std::FILE* stream) {

@@ -9,7 +9,8 @@
 // number a script wrote into the word, names no open stream and reads as "not open", even once another file
 // is open.
 // Failures of the file system are statuses, not run errors: OPENFILE, READ, WRITE, GET and PUT leave one in
-// fileStatus (constant 70) and in SYSTEM_INT0.
+// fileStatus (constant 70) and in SYSTEM_INT0, and CLOSEFILE and SEEK to a position leave one in fileStatus.
+// Writes are buffered: a write that did not reach the file may show only at a later write or at CLOSEFILE.
 #include "statements/core/files.h"
 
 #include <cstring>
@@ -36,7 +37,9 @@ enum FileStatus : std::uint32_t {
     kStatusOk = 0,
     kStatusOpenReadFailed = 205,
     kStatusOpenWriteFailed = 206,
+    kStatusWriteFailed = 206,  // also: bytes written did not reach the file
     kStatusOpenAppendFailed = 207,
+    kStatusBadPosition = 208,  // SEEK: the file cannot be moved to that position
     kStatusReadNothing = 999,
 };
 
@@ -121,13 +124,19 @@ std::size_t readRecord(Interpreter& in, std::FILE* stream, const Place& place) {
     return got;
 }
 
-void writeRecord(Interpreter& in, std::FILE* stream, const Place& place) {
-    if (place->typeCode == kTypeUser) {
-        writeInstance(in, stream, memberChain(place));
-        return;
-    }
+// Whether a write reached the stream: all its bytes were taken, and the stream's error indicator is clear.
+// Bytes are buffered, so a failure often shows only when the buffer is written out, by this write or a later
+// one; from then on the indicator stays set, and every later write to the stream reports the loss too.
+bool reached(std::FILE* stream, bool complete) {
+    return complete && !std::ferror(stream);
+}
+
+// Writes a variable's record at the stream's position; false when it did not reach the stream.
+bool writeRecord(Interpreter& in, std::FILE* stream, const Place& place) {
+    in.openStreams.beforeWrite(stream);
+    if (place->typeCode == kTypeUser) return reached(stream, writeInstance(in, stream, memberChain(place)));
     const ByteSpan span = recordSpan(in, place);
-    if (span.size > 0) std::fwrite(span.bytes, 1, span.size, stream);
+    return reached(stream, span.size == 0 || std::fwrite(span.bytes, 1, span.size, stream) == span.size);
 }
 
 // One READ target from a text file. False on a run error.
@@ -143,12 +152,20 @@ bool readText(Interpreter& in, std::FILE* stream, const Place& target) {
         }
         default: {
             const std::size_t capacity = typeInfo(target->typeCode).elementSize;
-            // Nothing stored when the file ends before the value: the status stays as it is.
-            if (scanValue(stream, target->typeCode, target.address, capacity) == ScanResult::kNoMatch)
+            // The end of the file before the value is a read of nothing too, so a loop on READ's status ends.
+            if (scanValue(stream, target->typeCode, target.address, capacity) != ScanResult::kConverted)
                 in.fileStatus() = kStatusReadNothing;
             return true;
         }
     }
+}
+
+// Moves a stream to a byte offset; false, with the stream where it was, when the file cannot be positioned
+// there (a negative offset, one beyond what the file system allows, a stream that has no positions).
+bool seekTo(Interpreter& in, std::FILE* stream, std::int64_t offset) {
+    if (!platform::seekFile(stream, offset)) return false;
+    in.openStreams.afterSeek(stream);
+    return true;
 }
 
 // The BFILE of GET, PUT and SEEK's first argument, with the element that holds its stream.
@@ -159,7 +176,17 @@ bool binaryFileArgument(Interpreter& in, StatementRecord& record, std::uint8_t*&
     return openStreamAt(in, word) != nullptr || raiseError(in, kErrFileNotOpen);
 }
 
-// GET and PUT: BFILE, record number from 1, variable.
+// The byte offset of record n (from 1) of `size` bytes; false when no file can reach that far.
+bool recordOffset(std::int32_t n, std::size_t size, std::int64_t& offset) {
+    const std::uint64_t index = static_cast<std::uint64_t>(n) - 1;
+    if (size != 0 && index > static_cast<std::uint64_t>(INT64_MAX) / size) return false;
+    offset = static_cast<std::int64_t>(index * size);
+    return true;
+}
+
+// GET and PUT: BFILE, record number from 1, variable. A record the file cannot be positioned at (beyond what
+// the file system allows) is neither read (status 999) nor written (status 206); a write that does not reach
+// the file is status 206 as well.
 bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
     if (record.argc != 3) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
@@ -174,15 +201,14 @@ bool transferRecord(Interpreter& in, StatementRecord& record, bool reading) {
     // Resolving the other arguments may have run statements: the stream is looked up again.
     std::FILE* stream = openStreamAt(in, word);
     if (!stream) return raiseError(in, kErrFileNotOpen);
-    const std::uint64_t offset = static_cast<std::uint64_t>(number.asInt - 1) * recordSize(in, v);
-    platform::seekFile(stream, static_cast<std::int64_t>(offset));
-    in.openStreams.afterSeek(stream);
-    if (reading) {
+    std::int64_t offset = 0;
+    if (!recordOffset(number.asInt, recordSize(in, v), offset) || !seekTo(in, stream, offset)) {
+        in.fileStatus() = reading ? kStatusReadNothing : kStatusWriteFailed;
+    } else if (reading) {
         in.openStreams.beforeRead(stream);
         if (readRecord(in, stream, v) == 0) in.fileStatus() = kStatusReadNothing;
-    } else {
-        in.openStreams.beforeWrite(stream);
-        writeRecord(in, stream, v);
+    } else if (!writeRecord(in, stream, v)) {
+        in.fileStatus() = kStatusWriteFailed;
     }
     reportStatus(in, record);
     return true;
@@ -234,15 +260,17 @@ bool stmtOpen(Interpreter& in, StatementRecord& record) {
     return true;
 }
 
-// CLOSEFILE file
+// CLOSEFILE file -> status in FILESTATUS
 // A variable without an open stream is left without one. The standard streams are never closed:
-// SYSTEM_STDOUT0 and SYSTEM_STDIN0 go back to them when they held a file of their own.
+// SYSTEM_STDOUT0 and SYSTEM_STDIN0 go back to them when they held a file of their own. Status 206 when bytes
+// written to the file did not all reach it: the ones still buffered, or any that failed earlier.
 bool stmtClose(Interpreter& in, StatementRecord& record) {
     if (record.argc != 1) return raiseError(in, kErrBadArgument);
     const Place v = lookUp(in, record, 0);
     if (!v) return false;
     if (!isFileType(v->typeCode)) return raiseError(in, kErrWrongType);
-    in.openStreams.close(wordAt(v.address));
+    const bool failed = in.openStreams.close(wordAt(v.address)) == StreamTable::CloseResult::kFailed;
+    in.fileStatus() = failed ? kStatusWriteFailed : kStatusOk;
     const std::uintptr_t standard = v.variable == &in.SYSTEM_STDOUT0  ? StreamTable::kStdoutWord
                                     : v.variable == &in.SYSTEM_STDIN0 ? StreamTable::kStdinWord
                                                                       : 0;
@@ -288,8 +316,9 @@ bool stmtRead(Interpreter& in, StatementRecord& record) {
     return true;
 }
 
-// WRITE file [, value ...] -> status 0
-// A FILE gets one line formatted like PRINT, always ended; a BFILE the records of the named variables.
+// WRITE file [, value ...] -> status
+// A FILE gets one line formatted like PRINT, always ended; a BFILE the records of the named variables, up to
+// the first that does not reach the file (status 206).
 bool stmtWrite(Interpreter& in, StatementRecord& record) {
     if (record.argc < 1) return raiseError(in, kErrBadArgument);
     const Place file = lookUp(in, record, 0);
@@ -301,14 +330,16 @@ bool stmtWrite(Interpreter& in, StatementRecord& record) {
 
     if (file->typeCode == kTypeFile) {
         if (!printLine(in, record, &file)) return false;
+        // A line the stream did not take whole leaves its error indicator set.
+        std::FILE* stream = openStreamAt(in, word);
+        if (stream && !reached(stream, true)) in.fileStatus() = kStatusWriteFailed;
     } else {
-        for (int i = 1; i < record.argc; ++i) {
+        for (int i = 1; i < record.argc && in.fileStatus() == kStatusOk; ++i) {
             const Place v = lookUp(in, record, i);
             if (!v) return false;
             std::FILE* stream = openStreamAt(in, word);
             if (!stream) return raiseError(in, kErrFileNotOpen);
-            in.openStreams.beforeWrite(stream);
-            writeRecord(in, stream, v);
+            if (!writeRecord(in, stream, v)) in.fileStatus() = kStatusWriteFailed;
         }
     }
     reportStatus(in, record);
@@ -325,21 +356,22 @@ bool stmtPutRecord(Interpreter& in, StatementRecord& record) {
     return transferRecord(in, record, false);
 }
 
-// SEEK(file) -> byte position; SEEK file, position
+// SEEK(file) -> byte position; SEEK file, position -> status in FILESTATUS
+// A position past the largest INT reads as the largest INT. A position the file cannot be moved to (negative,
+// or beyond what the file system allows) leaves the file where it was, with status 208.
 bool stmtFilePosition(Interpreter& in, StatementRecord& record) {
     if (record.argc < 1 || record.argc > 2) return raiseError(in, kErrBadArgument);
     std::uint8_t* word = nullptr;
     if (!binaryFileArgument(in, record, word)) return false;
     if (record.argc == 1) {
-        setIntResult(in, record, lowInt32(platform::filePosition(openStreamAt(in, word))));
+        setIntResult(in, record, saturateOffset(platform::filePosition(openStreamAt(in, word))));
         return true;
     }
     ArgValue position;
     if (!getArgument(in, position, record, 1, kWantNumeric)) return false;
     std::FILE* stream = openStreamAt(in, word);
     if (!stream) return raiseError(in, kErrFileNotOpen);
-    platform::seekFile(stream, position.asInt64);
-    in.openStreams.afterSeek(stream);
+    in.fileStatus() = seekTo(in, stream, position.asInt64) ? kStatusOk : kStatusBadPosition;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "core/statement_record.h"
 #include "platform/platform.h"
 #include "values/arguments.h"
+#include "values/conversions.h"
 #include "values/record_image.h"
 #include "values/results.h"
 #include "values/type_codes.h"
@@ -64,10 +65,6 @@ bool textIntoResult(Interpreter& in, StatementRecord& record, std::string_view& 
     const TextResultStorage out = textResultStorage(in);
     stored = out.data ? std::string_view(out.data, length) : std::string_view{};
     return true;
-}
-
-std::int32_t clampToInt32(std::uint64_t value) {
-    return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
 }
 
 // The end of a text that LEFT$ or RIGHT$ keeps: at most n characters of it, n not negative.
@@ -169,7 +166,7 @@ bool stmtLength(Interpreter& in, StatementRecord& record) {
             break;
         }
     }
-    setIntResult(in, record, length < 0 ? -1 : clampToInt32(static_cast<std::uint64_t>(length)));
+    setIntResult(in, record, saturateOffset(length));
     return true;
 }
 
