@@ -29,6 +29,7 @@
 #include "core/references.h"
 #include "core/statement_record.h"
 #include "core/text_buffer.h"
+#include "values/name_index.h"
 #include "values/user_type.h"
 #include "values/variable.h"
 
@@ -82,6 +83,10 @@ class Interpreter {
     void reset(const char* message = nullptr);
     // Releases a chain of variables from `first` on; with keepFrames, stops at the last local record.
     void releaseVariables(Variable* first, bool keepFrames);
+    // Takes a record out of its chain: its neighbours are joined, its chain's index forgets it, and a tail
+    // that named it (variableTail, its index's) moves to its predecessor. The record itself is left as it
+    // is, for dropVariable.
+    void unlinkVariable(Variable* v);
     // Closes the streams that a FILE or BFILE variable's own storage holds (every element of an array) and
     // clears their words. Only streams in `openStreams` are closed; other words are just cleared.
     void closeVariableStreams(Variable& v);
@@ -166,6 +171,9 @@ class Interpreter {
     // Head of the chain of anonymous variables made by NEW. No lookup searches it; it lets DISPOSE unlink a
     // variable like any other, and `reset` release the ones never disposed.
     Variable anonymous;
+    // The names of the user globals: the chain after DECIMAL_PREC outside sub calls (each call's locals have
+    // an index of their own).
+    NameIndex globalNames;
 
     UserType* userTypes = nullptr;
     std::unique_ptr<char[]> outputBuffer;

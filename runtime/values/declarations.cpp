@@ -38,13 +38,6 @@ std::uint32_t elementCount(const Variable& v) {
     return v.count == 0 ? 0 : v.count;
 }
 
-// The last record of the chain that starts at `first`.
-Variable* lastOf(Variable* first) {
-    while (first->next)
-        first = first->next;
-    return first;
-}
-
 }  // namespace
 
 int findTypeCode(const char* name) {
@@ -113,7 +106,7 @@ bool buildInstances(Interpreter& in, Variable& record, UserType& type) {
             Variable* savedNext = in.DECIMAL_PREC.next;
             Variable* savedTail = in.variableTail;
             in.DECIMAL_PREC.next = head;
-            in.variableTail = lastOf(head);
+            in.variableTail = lastOfChain(head);
             const bool ok = stmtDeclare(in, *line) && in.errorCode == 0;
             in.DECIMAL_PREC.next = savedNext;
             in.variableTail = savedTail;
