@@ -242,6 +242,7 @@ void Interpreter::reset(const char* message) {
 
     if (anonymous.next) releaseVariables(anonymous.next, false);
     anonymous.next = nullptr;
+    anonymousTail = &anonymous;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
     references.clear();
@@ -313,6 +314,7 @@ void Interpreter::unlinkVariable(Variable* v) {
     if (previous && previous->next == v) previous->next = v->next;
     if (v->next && v->next->prev == v) v->next->prev = previous;
     if (variableTail == v) variableTail = previous;
+    if (anonymousTail == v) anonymousTail = previous;
     v->prev = v->next = nullptr;
 }
 

@@ -205,11 +205,9 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     }
     // The variable leaves the private chain for the Interpreter's chain of anonymous variables.
     head.next = nullptr;
-    Variable* last = &in.anonymous;
-    while (last->next)
-        last = last->next;
-    last->next = created;
-    created->prev = last;
+    created->prev = in.anonymousTail;
+    in.anonymousTail->next = created;
+    in.anonymousTail = created;
     setPointerResult(in, record, referenceWord(in, placeOf(*created)));
     return true;
 }

@@ -81,6 +81,7 @@ class Checkpoints {
     void expectReset(Interpreter& in) const {
         EXPECT_EQ(in.globalNames.size(), 0u);
         EXPECT_EQ(in.globalNames.last(), nullptr);
+        EXPECT_EQ(in.anonymousTail, &in.anonymous);
         EXPECT_EQ(in.variableTail, &in.DECIMAL_PREC);
         for (std::uint64_t serial : made_)
             EXPECT_EQ(in.liveVariable(serial), nullptr);
@@ -217,6 +218,7 @@ class Checkpoints {
             expectChainAgrees(first, v->name);
         }
         EXPECT_EQ(in.variableTail, walkLast(&in.DECIMAL_PREC));
+        EXPECT_EQ(in.anonymousTail, walkLast(&in.anonymous));
     }
 
     // Every pool name is found where a walk finds it: the chain from SYSTEM_STDOUT0, then inside a call the
