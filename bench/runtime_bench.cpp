@@ -2,29 +2,14 @@
 // text building. Each program is translated once, then run in-process by a fresh Interpreter per iteration.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/interpreter.h"
-#include "tools/basalt/translator.h"
+#include "program_runner.h"
 
 namespace {
 
-std::string translate(const std::vector<std::string_view>& lines) {
-    return basalt_tool::translateProgram(lines).image;
-}
-
-void runProgram(benchmark::State& state, const std::string& image) {
-    for (auto _ : state) {
-        std::string text = image;  // the line table is built in place
-        basalt::Interpreter in;
-        in.programText = text.data();
-        if (!in.initialise()) state.SkipWithError("initialise failed");
-        benchmark::DoNotOptimize(in.run());
-    }
-}
+using basalt_bench::runProgram;
+using basalt_bench::translate;
 
 void BM_CountedLoop(benchmark::State& state) {
     static const std::string image = translate({

@@ -242,6 +242,7 @@ void Interpreter::reset(const char* message) {
 
     if (anonymous.next) releaseVariables(anonymous.next, false);
     anonymous.next = nullptr;
+    anonymousTail = &anonymous;
     releaseVariables(&SYSTEM_STDOUT0, false);
     linkEmbeddedVariables();
     references.clear();
@@ -297,14 +298,24 @@ void Interpreter::releaseVariables(Variable* first, bool keepFrames) {
             return;
         }
         if (!v->isStatic) {
-            if (previous && previous->next == v) previous->next = nullptr;
-            if (variableTail == v) variableTail = previous;
-            v->prev = v->next = nullptr;
+            unlinkVariable(v);
             dropVariable(v);
         }
         if (isFirst) break;
         v = previous;
     }
+}
+
+void Interpreter::unlinkVariable(Variable* v) {
+    if (v->names) v->names->remove(*v);
+    Variable* const previous = v->prev;
+    // A chain switched out by a sub call still names DECIMAL_PREC as its predecessor: the link from
+    // DECIMAL_PREC belongs to the chain switched in, and only a record's own neighbours are joined.
+    if (previous && previous->next == v) previous->next = v->next;
+    if (v->next && v->next->prev == v) v->next->prev = previous;
+    if (variableTail == v) variableTail = previous;
+    if (anonymousTail == v) anonymousTail = previous;
+    v->prev = v->next = nullptr;
 }
 
 void Interpreter::dropVariable(Variable* v) {

@@ -29,6 +29,7 @@
 #include "core/references.h"
 #include "core/statement_record.h"
 #include "core/text_buffer.h"
+#include "values/name_index.h"
 #include "values/user_type.h"
 #include "values/variable.h"
 
@@ -83,6 +84,10 @@ class Interpreter {
     void reset(const char* message = nullptr);
     // Releases a chain of variables from `first` on; with keepFrames, stops at the last local record.
     void releaseVariables(Variable* first, bool keepFrames);
+    // Takes a record out of its chain: its neighbours are joined, its chain's index forgets it, and a tail
+    // that named it (variableTail, the anonymous chain's, its index's) moves to its predecessor. The record
+    // itself is left as it is, for dropVariable.
+    void unlinkVariable(Variable* v);
     // Closes the streams that a FILE or BFILE variable's own storage holds (every element of an array) and
     // clears their words. Only streams in `openStreams` are closed; other words are just cleared.
     void closeVariableStreams(Variable& v);
@@ -172,8 +177,12 @@ class Interpreter {
     Variable SYSTEM_STDIN0;
     Variable SYSTEM_STDOUT0;
     // Head of the chain of anonymous variables made by NEW. No lookup searches it; it lets DISPOSE unlink a
-    // variable like any other, and `reset` release the ones never disposed.
+    // variable like any other, and `reset` release the ones never disposed. NEW appends at its tail.
     Variable anonymous;
+    Variable* anonymousTail = &anonymous;
+    // The names of the user globals: the chain after DECIMAL_PREC outside sub calls (each call's locals have
+    // an index of their own).
+    NameIndex globalNames;
 
     UserType* userTypes = nullptr;
     std::unique_ptr<char[]> outputBuffer;

@@ -38,13 +38,6 @@ std::uint32_t elementCount(const Variable& v) {
     return v.count == 0 ? 0 : v.count;
 }
 
-// The last record of the chain that starts at `first`.
-Variable* lastOf(Variable* first) {
-    while (first->next)
-        first = first->next;
-    return first;
-}
-
 }  // namespace
 
 int findTypeCode(const char* name) {
@@ -114,7 +107,7 @@ bool buildInstances(Interpreter& in, Variable& record, UserType& type) {
             Variable* savedNext = in.DECIMAL_PREC.next;
             Variable* savedTail = in.variableTail;
             in.DECIMAL_PREC.next = head;
-            in.variableTail = lastOf(head);
+            in.variableTail = lastOfChain(head);
             const bool ok = stmtDeclare(in, *line) && in.errorCode == 0;
             in.DECIMAL_PREC.next = savedNext;
             in.variableTail = savedTail;
@@ -213,11 +206,9 @@ bool stmtNew(Interpreter& in, StatementRecord& record) {
     }
     // The variable leaves the private chain for the Interpreter's chain of anonymous variables.
     head.next = nullptr;
-    Variable* last = &in.anonymous;
-    while (last->next)
-        last = last->next;
-    last->next = created;
-    created->prev = last;
+    created->prev = in.anonymousTail;
+    in.anonymousTail->next = created;
+    in.anonymousTail = created;
     setPointerResult(in, record, referenceWord(in, placeOf(*created)));
     return true;
 }

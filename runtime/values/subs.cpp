@@ -12,6 +12,7 @@
 #include "values/arguments.h"
 #include "values/conversions.h"
 #include "values/declarations.h"
+#include "values/name_index.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -57,10 +58,7 @@ bool ownStorage(Interpreter& in, Variable& local, std::uint32_t elements, std::u
 
 // The last record of the global chain, after the chain changed under a call.
 void relinkTail(Interpreter& in) {
-    Variable* v = &in.DECIMAL_PREC;
-    while (v->next)
-        v = v->next;
-    in.variableTail = v;
+    in.variableTail = in.DECIMAL_PREC.next ? lastOfChain(in.DECIMAL_PREC.next) : &in.DECIMAL_PREC;
 }
 
 // Binds a variable argument to an array parameter, or to a STRING parameter: the parameter shares the
@@ -177,10 +175,14 @@ bool bindArgument(Interpreter& in, const ArgValue& a, Variable& p) {
 // is linked in after DECIMAL_PREC, so the chain of the call (the parameters, then what the sub declares)
 // always starts at a record that no statement can delete: deleting the first local, or a variable of an
 // outer call through a pointer, never leaves a chain starting at a freed record. The chain after the head is
-// released with the call.
+// released with the call. The chain has a name index of its own, which declarations inside the sub and
+// lookups of its names use while the call is active.
 class Locals {
   public:
-    explicit Locals(Interpreter& in) : in_(in) { head_.isLocal = true; }
+    explicit Locals(Interpreter& in) : in_(in) {
+        head_.isLocal = true;
+        names_.startWith(head_);
+    }
     ~Locals() { releaseChain(); }
     Locals(const Locals&) = delete;
     Locals& operator=(const Locals&) = delete;
@@ -204,16 +206,13 @@ class Locals {
     Variable* head() { return &head_; }
     Variable* first() const { return head_.next; }
     void releaseChain() {
-        Variable* chain = head_.next;
-        head_.next = nullptr;
-        if (!chain) return;
-        chain->prev = nullptr;
-        in_.releaseVariables(chain, false);
+        if (head_.next) in_.releaseVariables(head_.next, false);
     }
 
   private:
     Interpreter& in_;
     Variable head_;
+    NameIndex names_;
 };
 
 // The nested line loop of a call: runs the sub's lines until RETURN. True when RETURN ended it.

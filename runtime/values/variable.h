@@ -3,7 +3,8 @@
 // Every value a script names lives in a Variable: a named, typed record with its own storage, linked into a
 // chain. Chains are doubly linked through prev/next; the global chain always begins with the three records
 // embedded in the Interpreter (SYSTEM_STDOUT0, SYSTEM_STDIN0, DECIMAL_PREC), which are marked static and
-// never freed.
+// never freed. The chains that grow long (the user globals, a call's locals) also have a name index
+// (values/name_index.h).
 //
 // Storage is a zero-filled heap block from `storage` on: `count` elements of the type's element size, or
 // `count` bytes for texts. A by-reference record shares what another variable owns (an array, a text, one
@@ -19,6 +20,8 @@
 
 namespace basalt {
 
+class NameIndex;
+
 inline constexpr int kNameCapacity = 32;  // 30 characters, the NUL, one spare
 inline constexpr int kMaxNameLength = 30;
 inline constexpr int kLibraryNameCapacity = 80;
@@ -29,6 +32,7 @@ struct Variable {
     Variable* prev = nullptr;
     Variable* next = nullptr;
     Variable* params = nullptr;  // LABEL_0: head of the sub's parameter chain
+    NameIndex* names = nullptr;  // the index of the chain the record is in; null for a chain without one
     std::uint8_t typeCode = 0;
     std::int32_t lineIndex = 0;       // LABEL_0: the line table index of the label's own line
     std::int32_t textStride = 0;      // STRING: bytes per element; 1 when indices address characters

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "core/command_table.h"
 #include "core/error_codes.h"
@@ -13,6 +14,7 @@
 #include "core/line_table.h"
 #include "core/statement_record.h"
 #include "values/evaluator.h"
+#include "values/name_index.h"
 #include "values/text_helpers.h"
 #include "values/type_codes.h"
 #include "values/value_access.h"
@@ -188,15 +190,35 @@ bool readDimensions(Interpreter& in, char* text, Dimensions& dims) {
     return true;
 }
 
-// True when a record of the chain from `head` on is called `name`; `last` receives the chain's last record.
-// Chain head records have no name and never clash.
-bool nameTaken(Variable* head, const char* name, Variable*& last) {
-    last = head;
+// Where a declaration of `name` goes in the chain from `head` on: after `last`, joining `index` (null for a
+// chain without one); `taken` when the chain already has a record of that name. Chain head records have no
+// name and never clash. The part of the chain that has an index answers through it (it runs to the chain's
+// end), so only the embedded records before it, or a short chain without an index, are walked.
+struct ChainEnd {
+    Variable* last = nullptr;
+    NameIndex* index = nullptr;
+    bool taken = false;
+};
+
+ChainEnd findChainEnd(Interpreter& in, Variable* head, const char* name) {
+    ChainEnd end;
+    end.last = head;
     for (Variable* v = head; v; v = v->next) {
-        if (v->name[0] != '\0' && sameName(v->name, name)) return true;
-        last = v;
+        if (v->names) {
+            end.index = v->names;
+            end.taken = v->names->find(name) != nullptr;
+            end.last = v->names->last();
+            return end;
+        }
+        if (v->name[0] != '\0' && sameName(v->name, name)) {
+            end.taken = true;
+            return end;
+        }
+        end.last = v;
     }
-    return false;
+    // The first declaration after the embedded records starts the user globals.
+    if (end.last == &in.DECIMAL_PREC && !in.globalNames.last()) end.index = &in.globalNames;
+    return end;
 }
 
 // True when the stored name equals the first `length` bytes of `name`, ignoring ASCII case. An empty name
@@ -207,6 +229,16 @@ bool nameMatches(const char* stored, const char* name, std::size_t length) {
         if (stored[i] == '\0' || upperAscii(stored[i]) != upperAscii(name[i])) return false;
     }
     return stored[length] == '\0';
+}
+
+// The first record of the chain from `v` on that is called `name`. The part of the chain that has an index
+// answers through it; names in an indexed chain are unique, so its one record of the name is the first.
+Variable* findInChain(Variable* v, std::string_view name) {
+    for (; v; v = v->next) {
+        if (v->names) return v->names->find(name);
+        if (nameMatches(v->name, name.data(), name.size())) return v;
+    }
+    return nullptr;
 }
 
 // One index of a reference: an expression, an integer with automatic base, or the name of an INT variable.
@@ -293,9 +325,7 @@ Lookup lookUpName(Interpreter& in, char* text, Variable* chainHead, Place& resul
     while (name + length != bracket && name[length] != '\0' && !isBlank(name[length]))
         ++length;
 
-    Variable* v = chainHead ? chainHead : &in.SYSTEM_STDOUT0;
-    while (v && !nameMatches(v->name, name, length))
-        v = v->next;
+    Variable* v = findInChain(chainHead ? chainHead : &in.SYSTEM_STDOUT0, std::string_view(name, length));
     if (!v) return Lookup::kNotFound;
     if (!in.hold(v)) return Lookup::kFailed;
 
@@ -346,6 +376,13 @@ void recordDetail(Interpreter& in, const char* text) {
 bool isResultVariable(const Interpreter& in, const Variable* v) {
     return v == in.systemString || v == in.systemInt || v == in.systemFloat || v == in.systemDouble ||
            v == in.systemPointer || v == in.systemInt64;
+}
+
+Variable* lastOfChain(Variable* first) {
+    if (first->names) return first->names->last();
+    while (first->next)
+        first = first->next;
+    return first;
 }
 
 bool sameName(const char* a, const char* b) {
@@ -444,8 +481,8 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
         return nullptr;
     }
     Variable* const head = chainHead ? chainHead : &in.SYSTEM_STDIN0;
-    Variable* last = nullptr;
-    if (nameTaken(head, name, last)) {
+    ChainEnd end = findChainEnd(in, head, name);
+    if (end.taken) {
         in.errorCode = kErrAlreadyDeclared;
         return nullptr;
     }
@@ -485,24 +522,27 @@ Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std
             return nullptr;
         }
     }
-    // An extent expression may have run a statement that declared variables: look for the end again.
-    if (dims.count != 0 && nameTaken(head, name, last)) {
+    // An extent expression may have run a statement that declared or deleted variables: look for the end
+    // again.
+    if (dims.count != 0) end = findChainEnd(in, head, name);
+    if (end.taken) {
         std::free(storage);
         in.errorCode = kErrAlreadyDeclared;
         return nullptr;
     }
     auto* var = new (std::nothrow) Variable;
-    if (!var || !in.noteCreated(*var)) {
+    if (var) std::memcpy(var->name, name, std::strlen(name) + 1);
+    if (!var || !in.noteCreated(*var) || (end.index && !end.index->append(*var))) {
+        if (var) in.noteReleased(*var);
         delete var;
         std::free(storage);
         in.errorCode = kErrOutOfMemory;
         return nullptr;
     }
-    var->prev = last;
-    last->next = var;
+    var->prev = end.last;
+    end.last->next = var;
     if (!chainHead) in.variableTail = var;
 
-    std::memcpy(var->name, name, std::strlen(name) + 1);
     var->typeCode = typeCode;
     if (typeCode == kTypeString) var->textStride = kStringCapacity;
     if (elements == 0) {
@@ -587,10 +627,7 @@ Variable* deleteVariable(Interpreter& in, char* name, Variable* variable) {
         return nullptr;
     }
     Variable* const previous = v->prev;
-    if (previous) previous->next = v->next;
-    if (v->next) v->next->prev = previous;
-    if (in.variableTail == v) in.variableTail = previous;
-    v->prev = v->next = nullptr;
+    in.unlinkVariable(v);
     in.dropVariable(v);
     return previous;
 }

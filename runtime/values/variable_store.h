@@ -1,7 +1,9 @@
 // The variable store: declaring, finding and deleting named variables.
 //
-// There is no hash table: a lookup walks a chain and compares names without regard to ASCII case, so the
-// first match in chain order wins. See values/variable.h for the record and its chains.
+// A lookup searches a chain and compares names without regard to ASCII case, so the first match in chain
+// order wins. The chains that grow long carry a name index (values/name_index.h) that gives the same answer
+// without walking; a declaration appends at the chain's known end. See values/variable.h for the record
+// and its chains.
 //
 // Every access a lookup prepares stays inside the variable's storage: each index is checked against its
 // extent (negative ones are refused), the element's bytes are checked against the size of the block, and
@@ -20,7 +22,9 @@ class Interpreter;
 
 // Declares `name` (which may carry dimensions in brackets; the text is cut in place) with `typeCode` and
 // `elementCount` elements (0: a record that owns no storage). With no chain head the variable joins the
-// global chain. Returns null with errorCode set on failure; a failed declaration leaves the chain unchanged.
+// global chain. A chain head, here and for lookups, is the first record of a chain: a head record, or the
+// first user global as a sub call saved it. Returns null with errorCode set on failure; a failed
+// declaration leaves the chain unchanged.
 Variable* createVariable(Interpreter& in, char* name, std::uint8_t typeCode, std::uint32_t elementCount,
                          Variable* chainHead = nullptr);
 
@@ -54,6 +58,9 @@ bool nameThroughIndirection(Interpreter& in, const char* argument, char (&name)[
 // The label (or sub) a GOTO or CALL argument names, through "$" indirection as above. Null with error 12
 // when the name is unknown, 14 when it names a variable that is not a label.
 Variable* findLabel(Interpreter& in, const char* argument);
+
+// The last record of the chain that starts at `first` (a chain head record or a chain's first record).
+Variable* lastOfChain(Variable* first);
 
 // True when two names are equal without regard to ASCII letter case.
 bool sameName(const char* a, const char* b);
