@@ -85,11 +85,10 @@ void DirectorySearch::close() {
 }
 
 std::int32_t SearchTable::add(std::unique_ptr<DirectorySearch> search) {
-    if (!search) return 0;
-    std::int32_t handle = lastHandle_;
-    do {
-        handle = handle == INT32_MAX ? 1 : handle + 1;
-    } while (find(handle));
+    // Handles are never handed out twice in a run: once the last one is used, listings cannot start (0, as
+    // for a pattern that matches nothing) rather than give a stale copy of an old handle a new listing.
+    if (!search || lastHandle_ == INT32_MAX) return 0;
+    const std::int32_t handle = lastHandle_ + 1;
     try {
         entries_.push_back(Entry{handle, std::move(search)});
     } catch (...) {
