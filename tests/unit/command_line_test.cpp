@@ -149,6 +149,21 @@ TEST_F(BasaltCommand, OutputThatIsNotARegularFileIsNeverReplaced) {
     EXPECT_EQ(shell("./old").out, "made\n");
 }
 
+// Builds of one output at the same moment never mix their bytes: the output is whole, from one of them.
+TEST_F(BasaltCommand, SimultaneousBuildsOfOneOutputLeaveOneWholeProgram) {
+    writeFile(dir_ / "a.bas", "PRINT \"first\"\n");
+    writeFile(dir_ / "b.bas", "PRINT \"second\"\n");
+    const std::string tool = std::string("'") + BASALT_BIN_DIR + "/basalt'";
+    std::string line;
+    for (int i = 0; i < 4; ++i)
+        line += tool + " build a.bas -o out & " + tool + " build b.bas -o out & ";
+    ASSERT_EQ(shell(line + "wait").exitCode, 0);
+    const Outcome ran = shell("./out");
+    EXPECT_TRUE(ran.out == "first\n" || ran.out == "second\n") << ran.out << ran.err;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
 TEST_F(BasaltCommand, OverlappingRunsOfAnEditedSourceEachRunTheirOwnVersion) {
     // The first run's program waits for input while the source is edited and run again; each program
     // first says which version it is, so the script knows it has started before going on.

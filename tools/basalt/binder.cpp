@@ -1,8 +1,10 @@
 #include "tools/basalt/binder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "common/image_format.h"
@@ -180,8 +182,15 @@ bool bindExecutable(const BindRequest& request, std::string& error) {
     }
     if (!bindResources(host, resources, error)) return false;
 
-    // Written beside the file it replaces, so that the rename swaps it in whole.
-    const fs::path temporary = output.string() + ".partial";
+    // Written beside the file it replaces, so that the rename swaps it in whole, under a name of this build's
+    // own: two builds of one output at once each write their own file, and the last rename wins whole.
+    fs::path temporary;
+    {
+        std::random_device entropy;
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".partial-%08x%08x", entropy(), entropy());
+        temporary = output.string() + suffix;
+    }
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
