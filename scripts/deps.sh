@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building and testing Basalt needs on a Debian 12 machine, when it is missing.
-#   usage: deps.sh [--native]
+#   usage: deps.sh [--native | --bench]
 #
 # Beside the native tool chain this is the win32 build's: the mingw-w64 cross compiler for 32-bit Windows
 # and Wine with its 32-bit half, which needs the i386 architecture enabled. With --native (what run.sh
-# needs) only the native tool chain is installed.
+# needs) only the native tool chain is installed; with --bench (what bench/compare.sh needs) the native
+# tool chain and the interpreters Basalt is compared with, and GNU time for their peak memory.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libgtest-dev libffi-dev libbenchmark-dev pkg-config)
-if [ "${1:-}" != "--native" ]; then
-    packages+=(g++-mingw-w64-i686 wine wine32:i386)
-fi
+case "${1:-}" in
+    --native) ;;
+    --bench) packages+=(yabasic brandy lua5.4 time) ;;
+    *) packages+=(g++-mingw-w64-i686 wine wine32:i386) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

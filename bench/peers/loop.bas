@@ -1,0 +1,6 @@
+DEF i:INT
+DEF s:INT64
+FOR i = 1 TO 3000000
+    s = s + i
+NEXT i
+PRINT LTRIM$(STR$(s))
