@@ -144,7 +144,7 @@ median() {
 }
 seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
 # ratio A B: A ÷ B with two decimals.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 megabytes() { awk -v k="${memory[$1]}" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 echo
