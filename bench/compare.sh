@@ -153,7 +153,8 @@ echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(. /etc/os-release && e
 echo "The last but one column is the faster of yabasic and brandy divided by Basalt: 1.00 or more means Basalt"
 echo "is at least as fast as both. Lua is there for scale."
 echo
-echo "| Workload | Basalt | yabasic | brandy | lua | fastest BASIC peer ÷ Basalt | MB: Basalt / yabasic / brandy / lua |"
+echo "| Workload | Basalt | yabasic | brandy | lua | fastest BASIC peer ÷ Basalt |" \
+    "MB: Basalt / yabasic / brandy / lua |"
 echo "|---|---:|---:|---:|---:|---:|---|"
 for name in "${workloads[@]}"; do
     declare -A m=()
