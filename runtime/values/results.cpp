@@ -109,11 +109,8 @@ void keepTextResult(StatementRecord& record) {
 std::string_view argumentText(const ArgValue& value) {
     if (!value.text) return {};
     if (value.variable && value.variable->typeCode == kTypeString) return placeText(value.place);
-    if (value.blockSize > 0) {
-        // A block need not hold a NUL: its text never reaches past the size recorded for it.
-        const auto* nul = static_cast<const char*>(std::memchr(value.text, '\0', value.blockSize));
-        return {value.text, nul ? static_cast<std::size_t>(nul - value.text) : value.blockSize};
-    }
+    // A block need not hold a NUL: its text never reaches past the size recorded for it.
+    if (value.blockSize > 0) return textWithin(value.text, value.blockSize);
     return value.text;
 }
 

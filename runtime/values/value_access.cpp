@@ -4,13 +4,14 @@
 
 namespace basalt {
 
-std::string_view placeText(const Place& place) {
-    const auto* text = reinterpret_cast<const char*>(place.address);
+std::string_view textWithin(const char* text, std::size_t size) {
     if (!text) return {};
-    std::size_t n = 0;
-    while (n < place.width && text[n] != '\0')
-        ++n;
-    return {text, n};
+    const auto* nul = static_cast<const char*>(std::memchr(text, '\0', size));
+    return {text, nul ? static_cast<std::size_t>(nul - text) : size};
+}
+
+std::string_view placeText(const Place& place) {
+    return textWithin(reinterpret_cast<const char*>(place.address), place.width);
 }
 
 std::uint64_t firstWord(const Place& place) {

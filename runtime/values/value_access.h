@@ -24,6 +24,9 @@ void storeValue(std::uint8_t* address, T value) {
     if (address) std::memcpy(address, &value, sizeof value);
 }
 
+// The text at `text` up to its NUL, never past `size` bytes (a text need not hold a NUL within them).
+std::string_view textWithin(const char* text, std::size_t size);
+
 // The text a STRING place addresses, up to its NUL and never past the place's width.
 std::string_view placeText(const Place& place);
 

@@ -406,11 +406,8 @@ Place placeOf(Variable& v) {
     if (!v.storage) return place;
     const std::uint64_t bytes = storageBytes(v);
     std::uint64_t width = typeInfo(v.typeCode).elementSize;
-    if (v.typeCode == kTypeString) {
-        // A text addressed without index spans its first extent, or one element of an array of texts.
-        width = v.textStride == 1 ? static_cast<std::uint64_t>(std::max(v.dims[0], 0))
-                                  : static_cast<std::uint64_t>(std::max(v.textStride, 0));
-    }
+    // A text addressed without index spans its first extent, or one element of an array of texts.
+    if (v.typeCode == kTypeString) width = textElementBytes(v);
     place.width = static_cast<std::uint32_t>(std::min(width, bytes));
     return place;
 }

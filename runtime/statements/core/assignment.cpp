@@ -61,17 +61,9 @@ void storeWord(const Destination& d, std::int64_t value) {
 
 // Copies a text into a STRING element, bounded by the element. A one-character selection replaces exactly
 // that character; the last byte of a string's storage holds its terminator and is never replaced.
-bool storeText(Interpreter& in, const Destination& d, const char* text, std::size_t length) {
-    if (d.textCapacity == 0) return raiseError(in, kErrIndexRange);
-    if (d.oneCharacter) {
-        if (d.textCapacity <= 1) return raiseError(in, kErrIndexRange);
-        if (length > 0) *d.at = static_cast<std::uint8_t>(text[0]);
-        return true;
-    }
-    const std::size_t n = length < d.textCapacity - 1 ? length : d.textCapacity - 1;
-    std::memmove(d.at, text, n);
-    d.at[n] = 0;
-    return true;
+bool storeText(Interpreter& in, const Destination& d, std::string_view text) {
+    const Place place{&d.variable, d.at, static_cast<std::uint32_t>(d.textCapacity), d.oneCharacter};
+    return storePlaceText(place, text) || raiseError(in, kErrIndexRange);
 }
 
 bool storeNumberLiteral(Interpreter& in, const Destination& d, const char* text) {
@@ -121,7 +113,7 @@ bool storeTextLiteral(Interpreter& in, const Destination& d, char* text) {
     char* close = std::strrchr(text, '"');
     if (!open || close == open) return raiseError(in, kErrBadArgument);
     if (d.variable.typeCode == kTypeString)
-        return storeText(in, d, open + 1, static_cast<std::size_t>(close - open - 1));
+        return storeText(in, d, std::string_view(open + 1, static_cast<std::size_t>(close - open - 1)));
     if (d.variable.typeCode == kTypeChar) {
         storeValue<std::uint8_t>(d.at, static_cast<std::uint8_t>(open[1] == '"' ? 0 : open[1]));
         return true;
@@ -189,7 +181,7 @@ bool storeFromVariable(Interpreter& in, const Destination& d, const Place& sourc
         switch (t.typeCode) {
             case kTypeString: {
                 const std::string_view text = placeText(source);
-                return storeText(in, d, text.data() ? text.data() : "", text.size());
+                return storeText(in, d, text);
             }
             case kTypeUser: {
                 Variable* to = loadValue<Variable*>(at);
@@ -277,7 +269,7 @@ bool storeFromExpression(Interpreter& in, const Destination& d, const char* text
         case kTypeString: {
             if (!in.stringResult) return raiseError(in, kErrCannotAssign);
             const std::string_view result = placeText(placeOf(*in.systemString));
-            return storeText(in, d, result.data() ? result.data() : "", result.size());
+            return storeText(in, d, result);
         }
         case kTypeChar:
             storeValue<std::uint8_t>(at, static_cast<std::uint8_t>(truncToInt64(value)));

@@ -332,8 +332,7 @@ bool stmtOverwrite(Interpreter& in, StatementRecord& record) {
     } else if (target.variable && target.variable->typeCode == kTypeMemory) {
         if (const BlockTable::Block* block = in.memoryBlocks.find(firstWord(target.place))) {
             writable = reinterpret_cast<char*>(block->bytes);
-            const void* nul = std::memchr(writable, '\0', block->size);
-            targetLength = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - writable) : block->size;
+            targetLength = textWithin(writable, block->size).size();
         }
     }
 
